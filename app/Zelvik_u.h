@@ -1,0 +1,231 @@
+#pragma once
+// The main window. All of the program's state lives here: its controls and the
+// members after them. The methods are defined in the folder of the part of the
+// program they belong to, one file per area.
+
+#include "toolkit/file_dialog.h"
+#include "toolkit/view_stack.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class BitButton;
+class ComboEdit;
+class Memo;
+class Panel;
+class SpeedButton;
+class SpinEdit;
+class StatusBar;
+class TLnkLabel;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Editor view (app/Zelvik_u.cpp)
+    Panel* Panel5 = nullptr;
+    Panel* Panel2 = nullptr;
+    SpeedButton* sbnovy = nullptr;
+    SpeedButton* sbopen = nullptr;
+    SpeedButton* sbsave = nullptr;
+    SpeedButton* sbsaveas = nullptr;
+    SpeedButton* sbtop = nullptr;
+    SpeedButton* SpeedButton6 = nullptr;
+    SpeedButton* sbcopy = nullptr;
+    SpeedButton* SpeedButton2 = nullptr;
+    SpeedButton* sbtnrozdel = nullptr;
+    SpeedButton* SBEND = nullptr;
+    SpeedButton* SpeedButton8 = nullptr;
+    SpeedButton* sbtinfo = nullptr;
+    Panel* Panel3 = nullptr;
+    QLabel* Label2 = nullptr;
+    ComboEdit* ComboBox1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    SpeedButton* SpeedButton3 = nullptr;
+    Memo* Memo1 = nullptr;
+    Panel* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    SpinEdit* SpinEdit1 = nullptr;
+    Panel* Panel7 = nullptr;
+    QLabel* Label5 = nullptr;
+    ComboEdit* cborun = nullptr;
+    SpeedButton* SpeedButton7 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+
+    // Address book view (phonebook/address_book_view.cpp)
+    Panel* Panel6 = nullptr;
+    SpeedButton* SpeedButton4 = nullptr;
+    SpeedButton* sbtndeladres = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    BitButton* BitBtn1 = nullptr;
+    BitButton* BitBtn2 = nullptr;
+
+    // Settings view (gateways/settings_view.cpp)
+    Panel* pnlsetup = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLineEdit* Editrunbrowser = nullptr;
+    SpeedButton* sbtfolder = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    SpeedButton* SpeedButton9 = nullptr;
+    SpeedButton* sbtnEdit = nullptr;
+    SpeedButton* SbtnVymaz = nullptr;
+    BitButton* BitBtn3 = nullptr;
+    BitButton* BitBtn4 = nullptr;
+
+    // Info view (app/info_view.cpp)
+    Panel* Panel4 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label6 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QLabel* Label4 = nullptr;
+    TLnkLabel* LnkLabel1 = nullptr;
+    TLnkLabel* LnkLabel2 = nullptr;
+    TLnkLabel* LnkLabel3 = nullptr;
+    QPushButton* btnOkinfo = nullptr;
+
+    // File dialogs
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
+    FileDialog OpenDialog2;
+
+    // State
+    bool Modified = false;
+    QString CurrentFileName;
+    int SelectedAddressRow = 0;
+    QString AddressBookPath;
+    QString SavedPageAddress;
+    bool EditingPage = false;
+    QTreeWidgetItem* LastAddedPage = nullptr;
+    bool LeftButtonDown = false;
+    int SelectedPageIndex = 0;
+
+    // Views: each has a visible flag; see ViewStack.
+    bool viewFlag(const QWidget* view) const { return views_.flag(view); }
+    void setViewFlag(QWidget* view, bool flag);
+    QWidget* seenView() const { return views_.seenView(); }
+
+    // Start-up, window, close (app/Zelvik_u.cpp)
+    void FormCreate();
+    void FormActivate();
+    void FormCloseQuery(bool& CanClose);
+    void SBENDClick();
+    void sbtopClick();
+    bool isStayOnTop() const;
+    // The close sequence as the session's end runs it; false refuses the end.
+    bool sessionEnding();
+
+    // Text area, limit and counters (editor/text_area.cpp)
+    void UpdateCounters();
+    void Memo1Change();
+    void SpinEdit1Change();
+    void Memo1MouseDown(Qt::MouseButton Button);
+    void Memo1MouseUp(Qt::MouseButton Button);
+    void Memo1MouseMove();
+    void Memo1DblClick();
+
+    // Message files (editor/message_files.cpp)
+    bool SaveText(const QString& FileName);
+    bool SaveTextAs(QString& FileName);
+    void sbnovyClick();
+    void sbopenClick();
+    void sbsaveClick();
+    void sbsaveasClick();
+    // The save question of the close sequence; false keeps the window open.
+    bool askToSaveTextAtClose();
+
+    // Copy, clear and split (editor/copy_clear_split.cpp)
+    void sbcopyClick();
+    void SpeedButton2Click();
+    void sbtnrozdelClick();
+
+    // Address book (phonebook/)
+    void LoadAddressBook();
+    void SaveAddressBook();
+    void FillNamePicker();
+    void SpeedButton3Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void SpeedButton4Click();
+    void sbtndeladresClick();
+    void ComboBox1Change();
+    void Edit1Change();
+    void SpeedButton6Click();
+    // Unconfirmed address book changes at close; false keeps the window open.
+    bool askToSaveAddressBookAtClose();
+
+    // Settings view and page picker (gateways/)
+    void SpeedButton8Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void FillPagePicker();
+    void cborunChange();
+    void SpeedButton7Click();
+    // Writes the settings at close; false keeps the window open.
+    bool saveSettingsAtClose();
+
+    // Info view (app/info_view.cpp)
+    void sbtinfoClick();
+    void btnOkinfoClick();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildEditorView();
+    void buildStatusBar();
+    void buildAddressBookView();
+    void buildSettingsView();
+    void buildInfoView();
+    void connectEditorView();
+    // The focus order of a view's controls, as its build function lays it out.
+    void setViewTabOrder(const QWidget* view, QList<QWidget*> controls);
+    void setTabOrders();
+    void setStayOnTop(bool onTop);
+    void placeAtScreenCentre();
+    // The button that Enter or Esc presses, if any.
+    QPushButton* dialogKeyButton(int key) const;
+    // Connects a signal to a handler run inside the error box guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void bind(Sender* sender, Signal signal, Handler handler);
+
+    ViewStack views_;
+    QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
+    bool activated_ = false;
+};
+
+extern TForm1* Form1;
+
+#include "toolkit/message_box.h"
+
+#include <type_traits>
+
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::bind(Sender* sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this, [this, handler](auto... args) {
+        guarded(this, [&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
+    });
+}

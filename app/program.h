@@ -1,0 +1,15 @@
+#pragma once
+// Start-up and end of the program's windows, apart from the message loop, so
+// that tests can start and end the program in-process.
+
+class QApplication;
+
+// Style and font that the fixed layouts are drawn for.
+void setUpApplication(QApplication& application);
+
+// The main window (which runs its creation handler), then the page dialog and
+// the split dialog, hidden.
+void createProgramWindows();
+
+// Destroys the three windows without running any handler of the program.
+void destroyProgramWindows();

@@ -1,0 +1,12 @@
+#pragma once
+// The split dialog.
+
+#include <QDialog>
+
+class Tfrmrozdel : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmrozdel(QWidget* parent = nullptr);
+};
+
+extern Tfrmrozdel* frmrozdel;

@@ -1,0 +1,139 @@
+#pragma once
+// Shared by the test programs: the program started in-process on a program
+// folder of its own, controls found by name, modal boxes answered as a user
+// would answer them.
+
+#include "app/Zelvik_u.h"
+#include "app/program.h"
+#include "toolkit/program_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Starts the program's windows on a fresh temporary program folder; the files
+// the test puts there first are what the program finds at start.
+class ProgramFixture {
+public:
+    ProgramFixture() { setProgramFolder(folder_.path()); }
+    ~ProgramFixture()
+    {
+        stop();
+        setProgramFolder(QString());
+    }
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Creates the windows and shows the main window, as the start-up does.
+    void start()
+    {
+        createProgramWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QApplication::setActiveWindow(Form1);
+    }
+
+    void stop()
+    {
+        if (Form1)
+            destroyProgramWindows();
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+template <typename T>
+T* control(const char* name)
+{
+    T* found = Form1 ? Form1->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        qWarning("no control %s", name);
+    return found;
+}
+
+// Runs answer on the next modal window, once it is up; the code that opens the
+// window runs meanwhile as usual.
+inline void whenModal(std::function<void(QWidget*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
+}
+
+// What a modal box showed, kept after it has been answered.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Answers the next message box by clicking the button with the given text
+// ("&Yes", "OK", ...) and records what it showed.
+inline std::shared_ptr<SeenBox> answerBox(const QString& buttonText)
+{
+    auto seen = std::make_shared<SeenBox>();
+    whenModal([seen, buttonText](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, "a message box was expected");
+        seen->caption = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen->buttons << button->text();
+            if (button->text() == buttonText)
+                target = button;
+        }
+        QVERIFY2(target, qPrintable("no button " + buttonText));
+        target->click();
+    });
+    return seen;
+}
+
+// Answers the next modal window with a key (Enter, Esc) sent to it.
+inline void answerWithKey(Qt::Key key)
+{
+    whenModal([key](QWidget* modal) { QTest::keyClick(modal, key); });
+}
+
+// Runs a test program with the application set up as the real program's.
+#define ZELVIK_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        QApplication application(argc, argv);                                                      \
+        setUpApplication(application);                                                             \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

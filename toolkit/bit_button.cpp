@@ -1,0 +1,24 @@
+#include "bit_button.h"
+
+#include <QDialog>
+#include <QStyle>
+
+BitButton::BitButton(Kind kind, const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent)
+    , kind_(kind)
+{
+    setAutoDefault(true);
+    setDefault(kind == Kind::Ok);
+    if (kind == Kind::Ok)
+        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+    else if (kind == Kind::Cancel)
+        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this));
+}
+
+void BitButton::closesDialogWith(int result)
+{
+    connect(this, &QPushButton::clicked, this, [this, result] {
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->done(result);
+    });
+}

@@ -1,0 +1,62 @@
+#include "combo_edit.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+ComboEdit::ComboEdit(QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(8);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboEdit::typed);
+    connect(this, &QComboBox::activated, this, &ComboEdit::picked);
+}
+
+void ComboEdit::setText(const QString& text)
+{
+    const QSignalBlocker blocker(this);
+    setEditText(text);
+}
+
+void ComboEdit::clearAll()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    setEditText(QString());
+}
+
+void ComboEdit::addEntry(const QString& entry)
+{
+    const QSignalBlocker blocker(this);
+    const int current = currentIndex();
+    const QString text = currentText();
+    addItem(entry);
+    if (currentIndex() != current) {
+        setCurrentIndex(current);
+        setEditText(text);
+    }
+}
+
+void ComboEdit::typed(const QString& text)
+{
+    // An entry that the typed text spells becomes the current one; any other
+    // text leaves no entry current.
+    const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match != currentIndex()) {
+        const QSignalBlocker blocker(this);
+        const int cursor = lineEdit()->cursorPosition();
+        setCurrentIndex(match);
+        setEditText(text);
+        lineEdit()->setCursorPosition(cursor);
+    }
+    emit changed();
+}
+
+void ComboEdit::picked(int index)
+{
+    emit changed();
+    if (index >= 0 && index == currentIndex())
+        setText(itemText(index));
+}

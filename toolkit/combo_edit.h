@@ -1,0 +1,27 @@
+#pragma once
+// Editable combo box with a drop-down list. changed() comes only from the user:
+// typing, or picking an entry (by mouse or arrow keys). Text and entries set
+// from code raise nothing. After a pick the field shows the picked entry, even
+// when a handler of the pick emptied it.
+
+#include <QComboBox>
+
+class ComboEdit : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboEdit(QWidget* parent = nullptr);
+
+    QString text() const { return currentText(); }
+    void setText(const QString& text);
+    // Empties the text and the entries.
+    void clearAll();
+    // Adds an entry at the end; the text and the current entry stay.
+    void addEntry(const QString& entry);
+
+signals:
+    void changed();
+
+private:
+    void typed(const QString& text);
+    void picked(int index);
+};

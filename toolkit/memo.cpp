@@ -1,0 +1,267 @@
+#include "memo.h"
+
+#include "codepage.h"
+#include "error.h"
+#include "memo_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+Memo::Memo(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!quiet_)
+            emit changed();
+    });
+}
+
+QString Memo::text() const
+{
+    QString raw = document()->toRawText();
+    return memotext::fromDocument(raw);
+}
+
+qsizetype Memo::length() const
+{
+    // Each block break stands for CR LF, one character more than the document
+    // counts for it; both counts are kept by the document, so this costs
+    // nothing however long the text is.
+    const QTextDocument* doc = document();
+    return qsizetype(doc->characterCount() - 1) + (doc->blockCount() - 1);
+}
+
+void Memo::loadText(const QString& text)
+{
+    const QString normalized = memotext::withCrLfBreaks(text);
+    if (normalized.size() > kCapacity)
+        throw Error(QStringLiteral("Text exceeds memo capacity"));
+    if (normalized == this->text())
+        return;
+    quiet_ = true;
+    setPlainText(memotext::toDocument(normalized));
+    quiet_ = false;
+    emit changed();
+}
+
+void Memo::appendLine(const QString& line)
+{
+    const QTextDocument* doc = document();
+    const bool endsWithBreak = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString insertion = isEmpty() || endsWithBreak ? line + lineBreak : lineBreak + line;
+    const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
+    insertion.truncate(memotext::fittingLength(insertion, limit - length()));
+
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    quiet_ = true;
+    cursor.insertText(memotext::toDocument(insertion));
+    quiet_ = false;
+    emit changed();
+}
+
+void Memo::clearText()
+{
+    quiet_ = true;
+    clear();
+    quiet_ = false;
+}
+
+qsizetype Memo::offsetOf(int position) const
+{
+    return position + document()->findBlock(position).blockNumber();
+}
+
+int Memo::positionOf(qsizetype offset) const
+{
+    // The last block whose first character lies at or before the offset.
+    const QTextDocument* doc = document();
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (doc->findBlockByNumber(middle).position() + middle <= offset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const qsizetype position = offset - low;
+    return int(qBound(qsizetype(0), position, qsizetype(doc->characterCount() - 1)));
+}
+
+qsizetype Memo::selStart() const
+{
+    return offsetOf(textCursor().selectionStart());
+}
+
+void Memo::setSelStart(qsizetype start)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(positionOf(start));
+    setTextCursor(cursor);
+}
+
+qsizetype Memo::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return offsetOf(cursor.selectionEnd()) - offsetOf(cursor.selectionStart());
+}
+
+void Memo::setSelLength(qsizetype length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(positionOf(offsetOf(start) + length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString Memo::selectedText() const
+{
+    return memotext::fromDocument(textCursor().selectedText());
+}
+
+void Memo::copySelection() const
+{
+    const QString selection = selectedText();
+    if (!selection.isEmpty())
+        QGuiApplication::clipboard()->setText(selection);
+}
+
+qsizetype Memo::room() const
+{
+    const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
+    return qMax<qsizetype>(0, limit - (length() - selLength()));
+}
+
+QString Memo::fittingInput(const QString& input) const
+{
+    QString text = codepage::toEncodable(input);
+    // The text ends at a NUL, as everywhere in the program's files.
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    text = memotext::withCrLfBreaks(text);
+    text.truncate(memotext::fittingLength(text, room()));
+    return text;
+}
+
+void Memo::insertInput(const QString& text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(memotext::toDocument(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void Memo::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (room() >= 2)
+                insertInput(QStringLiteral("\r\n"));
+            event->accept();
+        } else {
+            event->ignore(); // a dialog key for the window
+        }
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        if (!codepage::canEncode(typed))
+            return; // refused: the code page cannot hold it
+        if (typed.size() <= room())
+            QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void Memo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QString commit = event->commitString();
+    if (!codepage::canEncode(commit))
+        commit.clear();
+    commit.truncate(room());
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
+}
+
+void Memo::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    const QString text = fittingInput(source->text());
+    if (text.isEmpty())
+        return;
+    insertInput(text);
+}
+
+QMimeData* Memo::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    data->setText(selectedText());
+    return data;
+}
+
+void Memo::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        pressedInside_ = true;
+        skipNextClick_ = false;
+    }
+    emit mouseDown(event->button());
+}
+
+void Memo::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    emit mouseMoved();
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const bool click = pressedInside_ && !skipNextClick_
+                           && viewport()->rect().contains(event->position().toPoint());
+        pressedInside_ = false;
+        skipNextClick_ = false;
+        if (click)
+            emit clicked();
+    }
+    emit mouseUp(event->button());
+}
+
+void Memo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        pressedInside_ = true;
+        skipNextClick_ = true;
+        emit doubleClicked();
+    }
+    emit mouseDown(event->button());
+}

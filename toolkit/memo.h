@@ -1,0 +1,74 @@
+#pragma once
+// Multi-line text area. Its text uses CR LF line breaks and every length,
+// selection start and selection length counts a break as two characters.
+// Typed and pasted input is cut at the maximum length and limited to what the
+// code page can hold. Enter and Esc are left to the window as dialog keys;
+// Ctrl+Enter breaks the line and Tab moves the focus on.
+
+#include <QPlainTextEdit>
+
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // What the text area can hold when no maximum length is set.
+    static constexpr qsizetype kCapacity = 16 * 1024 * 1024;
+
+    explicit Memo(QWidget* parent = nullptr);
+
+    QString text() const;
+    qsizetype length() const;
+    bool isEmpty() const { return length() == 0; }
+
+    // Replaces the whole text; lone CR and LF become CR LF. The maximum length
+    // does not cut it. Raises changed() once, only when the text differs.
+    // Throws Error when the text does not fit the capacity.
+    void loadText(const QString& text);
+    // Adds a line at the end, after a line break if the text does not already
+    // end with one; the maximum length cuts it like typed input.
+    void appendLine(const QString& line);
+    // Empties the text without raising changed().
+    void clearText();
+
+    qsizetype selStart() const;
+    void setSelStart(qsizetype start);
+    qsizetype selLength() const;
+    void setSelLength(qsizetype length);
+    QString selectedText() const;
+    void copySelection() const;
+
+    // 0 or less: no limit of its own, the capacity applies.
+    qsizetype maxLength() const { return maxLength_; }
+    void setMaxLength(qsizetype maxLength) { maxLength_ = maxLength; }
+
+signals:
+    void changed();
+    void clicked();
+    void doubleClicked();
+    void mouseDown(Qt::MouseButton button);
+    void mouseMoved();
+    void mouseUp(Qt::MouseButton button);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    qsizetype offsetOf(int position) const;
+    int positionOf(qsizetype offset) const;
+    // Characters that input may still add, the selection it replaces included.
+    qsizetype room() const;
+    // Input made fit: encodable, line breaks as CR LF, cut to the room left.
+    QString fittingInput(const QString& input) const;
+    void insertInput(const QString& text);
+
+    qsizetype maxLength_ = 0;
+    bool quiet_ = false;
+    bool pressedInside_ = false;
+    bool skipNextClick_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Panel with an outer and an inner bevel of one pixel each.
+
+#include <QFrame>
+
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised, Lowered };
+
+    explicit Panel(QWidget* parent = nullptr, Bevel outer = Bevel::Raised,
+                   Bevel inner = Bevel::None);
+
+    void setBevels(Bevel outer, Bevel inner);
+    void setColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Bevel outer_;
+    Bevel inner_;
+};

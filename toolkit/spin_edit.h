@@ -1,0 +1,45 @@
+#pragma once
+// Integer edit field with up and down buttons. Its value is its text read as
+// an integer; typed values apply at once, unclamped, and are clamped only when
+// the field is left. Equal bounds mean no bounds; a minimum above the maximum
+// is kept as given.
+
+#include <QAbstractSpinBox>
+
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    int minValue() const { return min_; }
+    int maxValue() const { return max_; }
+    void setMinValue(int value) { min_ = value; }
+    void setMaxValue(int value) { max_ = value; }
+
+    // The text as an integer, or the minimum when it is none.
+    int value() const;
+    // Clamps, and raises changed() only when the text changes.
+    void setValue(int value);
+    QString textValue() const;
+
+    // 0: no cap on typed characters.
+    void setMaxInputLength(int length);
+
+    int clamped(int value) const;
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+signals:
+    // After every change of the text, typed or set.
+    void changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int min_ = 0;
+    int max_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Views that share one place of a window, in a fixed stacking order. Each has
+// a visible flag; a flagged view is shown unless a flagged view above it
+// covers it whole. Covered views are hidden from Qt too, so only what the user
+// sees takes the focus and the dialog keys.
+
+#include <QVector>
+#include <QWidget>
+
+class ViewStack {
+public:
+    // Top first.
+    void setViews(QVector<QWidget*> views);
+
+    bool flag(const QWidget* view) const;
+    void setFlag(QWidget* view, bool flag);
+
+    // Shows and raises the views as their flags and places say; call it after
+    // flags or places change.
+    void apply();
+
+    // The topmost view that is shown.
+    QWidget* seenView() const;
+
+private:
+    bool covered(int index) const;
+
+    QVector<QWidget*> views_;
+    QVector<bool> flags_;
+};
