@@ -1,6 +1,7 @@
 #include "Zelvik_u.h"
 
 #include "gateways/inifile.h"
+#include "resources/glyphs.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/dialog_keys.h"
@@ -50,6 +51,7 @@ TForm1::TForm1(QWidget* parent)
     buildEditorView();
     buildStatusBar();
     setTabOrders();
+    applyGlyphs(this);
 
     views_.setViews({Panel5, Panel6, pnlsetup, Panel4});
     views_.setFlag(Panel5, true);

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Starts the program's windows on a fresh temporary program folder; the files
 // the test puts there first are what the program finds at start.
@@ -127,13 +128,17 @@ inline void answerWithKey(Qt::Key key)
     whenModal([key](QWidget* modal) { QTest::keyClick(modal, key); });
 }
 
-// Runs a test program with the application set up as the real program's.
-#define ZELVIK_TEST_MAIN(TestClass)                                                                \
-    int main(int argc, char* argv[])                                                               \
-    {                                                                                              \
-        QApplication application(argc, argv);                                                      \
-        setUpApplication(application);                                                             \
-        TestClass test;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }
+// The test classes of one test program, each registered by ZELVIK_TEST in
+// its own file; tests/test_main.cpp runs them all.
+using TestClassFactory = std::function<std::unique_ptr<QObject>()>;
+inline std::vector<TestClassFactory>& testClasses()
+{
+    static std::vector<TestClassFactory> classes;
+    return classes;
+}
+
+#define ZELVIK_TEST(TestClass)                                                                     \
+    static const bool registered##TestClass = [] {                                                 \
+        testClasses().push_back([] { return std::make_unique<TestClass>(); });                     \
+        return true;                                                                               \
+    }();

@@ -329,5 +329,5 @@ void TestApp::infoViewUncoversAndCovers()
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
 }
 
-ZELVIK_TEST_MAIN(TestApp)
+ZELVIK_TEST(TestApp)
 #include "tst_app.moc"

@@ -1,0 +1,3 @@
+#include "glyphs.h"
+
+void applyGlyphs(QWidget*) {}
