@@ -122,6 +122,18 @@ inline std::shared_ptr<SeenBox> answerBox(const QString& buttonText)
     return seen;
 }
 
+// Types text as key presses carrying that text; unlike QTest::keyClicks it
+// takes any character, Slovak letters included.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Answers the next modal window with a key (Enter, Esc) sent to it.
 inline void answerWithKey(Qt::Key key)
 {

@@ -1,0 +1,351 @@
+// The text area on its own: CR LF counting, the maximum length, what input it
+// accepts, loading, appending, the keys and the order of mouse events.
+
+#include "program_fixture.h"
+
+#include "toolkit/codepage.h"
+#include "toolkit/memo.h"
+#include "toolkit/memo_text.h"
+
+#include <QClipboard>
+#include <QScrollBar>
+
+class TestMemo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lineBreakConversions_data();
+    void lineBreakConversions();
+    void fittingLength_data();
+    void fittingLength();
+    void codePageRoundTripsEveryByte();
+
+    void typingCountsAndSignals();
+    void ctrlEnterBreaksLineEnterAndEscAreNotTaken();
+    void maximumLengthCutsTyping();
+    void pasteIsFittedAndCut_data();
+    void pasteIsFittedAndCut();
+    void characterOutsideCodePageIsRefused();
+    void loadNormalisesAndSignalsOnlyOnChange();
+    void loadIgnoresLimitButNotCapacity();
+    void appendLine_data();
+    void appendLine();
+    void appendLineIsCutByLimit();
+    void clearRaisesNoChange();
+    void selectionCountsLineBreaksAsTwo();
+    void copyPutsCrLfTextOnClipboard();
+    void noBreakSpaceSurvives();
+    void mouseEventOrder();
+    void doubleClickSelectsWordWithoutClick();
+    void rightButtonGivesNoClick();
+
+private:
+    QWidget* window = nullptr;
+    Memo* memo = nullptr;
+    QStringList events;
+};
+
+void TestMemo::init()
+{
+    window = new QWidget;
+    window->resize(300, 200);
+    memo = new Memo(window);
+    memo->setGeometry(0, 0, 281, 113);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    memo->setFocus();
+    events.clear();
+    connect(memo, &Memo::changed, this, [this] { events << "change"; });
+    connect(memo, &Memo::clicked, this, [this] { events << "click"; });
+    connect(memo, &Memo::doubleClicked, this, [this] { events << "dblclick"; });
+    connect(memo, &Memo::mouseDown, this,
+            [this](Qt::MouseButton b) { events << (b == Qt::LeftButton ? "down" : "rdown"); });
+    connect(memo, &Memo::mouseUp, this,
+            [this](Qt::MouseButton b) { events << (b == Qt::LeftButton ? "up" : "rup"); });
+}
+
+void TestMemo::cleanup()
+{
+    delete window;
+}
+
+void TestMemo::lineBreakConversions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("crlf");
+    QTest::newRow("crlf stays") << "a\r\nb" << "a\r\nb";
+    QTest::newRow("lone lf") << "a\nb" << "a\r\nb";
+    QTest::newRow("lone cr") << "a\rb" << "a\r\nb";
+    QTest::newRow("lf cr") << "a\n\rb" << "a\r\n\r\nb";
+    QTest::newRow("cr cr lf") << "\r\r\n" << "\r\n\r\n";
+    QTest::newRow("none") << "abc" << "abc";
+}
+
+void TestMemo::lineBreakConversions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, crlf);
+    QCOMPARE(memotext::withCrLfBreaks(text), crlf);
+    // Whatever the text holds, the document form gives it back unchanged.
+    const QString document = memotext::toDocument(text);
+    QString raw = document;
+    raw.replace(u'\n', QChar::ParagraphSeparator);
+    QCOMPARE(memotext::fromDocument(raw), text);
+}
+
+void TestMemo::fittingLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("fits");
+    QTest::newRow("all") << "abc" << 5 << 3;
+    QTest::newRow("cut") << "abc" << 2 << 2;
+    QTest::newRow("none") << "abc" << 0 << 0;
+    QTest::newRow("negative") << "abc" << -4 << 0;
+    QTest::newRow("break kept whole") << "a\r\nb" << 2 << 1;
+    QTest::newRow("break fits") << "a\r\nb" << 3 << 3;
+}
+
+void TestMemo::fittingLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(int, fits);
+    QCOMPARE(memotext::fittingLength(text, room), qsizetype(fits));
+}
+
+void TestMemo::codePageRoundTripsEveryByte()
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    const QString text = codepage::decode(all);
+    QCOMPARE(text.size(), 256);
+    QVERIFY(codepage::canEncode(text));
+    QCOMPARE(codepage::encode(text), all);
+    QCOMPARE(codepage::encode(QString::fromUtf8("čšžťľ€")), QByteArray("\xe8\x9a\x9e\x9d\xbe\x80"));
+    QVERIFY(!codepage::canEncode(QString::fromUtf8("ж")));
+    QCOMPARE(codepage::toEncodable(QString::fromUtf8("aж😀b")), QStringLiteral("a???b"));
+}
+
+void TestMemo::typingCountsAndSignals()
+{
+    QTest::keyClicks(memo, "abc");
+    QCOMPARE(memo->text(), QStringLiteral("abc"));
+    QCOMPARE(memo->length(), 3);
+    QCOMPARE(events, QStringList({"change", "change", "change"}));
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QCOMPARE(memo->length(), 2);
+    QCOMPARE(events.size(), 4);
+}
+
+void TestMemo::ctrlEnterBreaksLineEnterAndEscAreNotTaken()
+{
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "cd");
+    QCOMPARE(memo->text(), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(memo->length(), 6);
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(memo, &press);
+        QVERIFY(!press.isAccepted());
+    }
+    QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(memo, &shiftEnter);
+    QCOMPARE(memo->text(), QStringLiteral("ab\r\ncd"));
+}
+
+void TestMemo::maximumLengthCutsTyping()
+{
+    memo->setMaxLength(4);
+    QTest::keyClicks(memo, "abcdef");
+    QCOMPARE(memo->text(), QStringLiteral("abcd"));
+    // A line break needs two characters of room.
+    memo->setSelStart(1);
+    memo->setSelLength(1);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("abcd"));
+    // Replacing a selection frees its room.
+    memo->setSelStart(1);
+    memo->setSelLength(2);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("a\r\nd"));
+    // A limit below the length keeps the text; nothing more goes in.
+    memo->setMaxLength(2);
+    QTest::keyClicks(memo, "x");
+    QCOMPARE(memo->text(), QStringLiteral("a\r\nd"));
+}
+
+void TestMemo::pasteIsFittedAndCut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line breaks become CR LF") << "x\ny\rz" << 0 << "x\r\ny\r\nz";
+    QTest::newRow("cut at the limit") << "abcdef" << 4 << "abcd";
+    QTest::newRow("break that does not fit") << "abc\r\nd" << 4 << "abc";
+    QTest::newRow("outside the code page") << QString::fromUtf8("ažж€") << 0
+                                           << QString::fromUtf8("až?€");
+    QTest::newRow("ends at NUL") << QString::fromUtf8("ab\0cd", 5) << 0 << "ab";
+}
+
+void TestMemo::pasteIsFittedAndCut()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, limit);
+    QFETCH(QString, text);
+    memo->setMaxLength(limit);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo->text(), text);
+    QCOMPARE(events, QStringList({"change"}));
+}
+
+void TestMemo::characterOutsideCodePageIsRefused()
+{
+    typeText(memo, QString::fromUtf8("aжč"));
+    QCOMPARE(memo->text(), QString::fromUtf8("ač"));
+    QCOMPARE(events.size(), 2);
+}
+
+void TestMemo::loadNormalisesAndSignalsOnlyOnChange()
+{
+    memo->loadText(QStringLiteral("a\nb\rc"));
+    QCOMPARE(memo->text(), QStringLiteral("a\r\nb\r\nc"));
+    QCOMPARE(memo->length(), 7);
+    QCOMPARE(events, QStringList({"change"}));
+    memo->loadText(QStringLiteral("a\r\nb\nc"));
+    QCOMPARE(events.size(), 1);
+    memo->loadText(QString());
+    QCOMPARE(events.size(), 2);
+    QVERIFY(memo->isEmpty());
+}
+
+void TestMemo::loadIgnoresLimitButNotCapacity()
+{
+    memo->setMaxLength(2);
+    memo->loadText(QStringLiteral("abcdef"));
+    QCOMPARE(memo->length(), 6);
+    bool failed = false;
+    try {
+        memo->loadText(QString(Memo::kCapacity + 1, u'x'));
+    } catch (const Error& error) {
+        failed = true;
+        QCOMPARE(error.message(), QStringLiteral("Text exceeds memo capacity"));
+    }
+    QVERIFY(failed);
+    QCOMPARE(memo->text(), QStringLiteral("abcdef"));
+}
+
+void TestMemo::appendLine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty text") << "" << "ab" << "ab\r\n";
+    QTest::newRow("after a break") << "x\r\n" << "ab" << "x\r\nab\r\n";
+    QTest::newRow("no break at the end") << "x" << "ab" << "x\r\nab";
+    QTest::newRow("empty line") << "x\r\n" << "" << "x\r\n\r\n";
+    QTest::newRow("lone CR kept") << "" << "ab\r" << "ab\r\r\n";
+    QTest::newRow("lone LF kept") << "x\r\n" << "\ncd" << "x\r\n\ncd\r\n";
+}
+
+void TestMemo::appendLine()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, line);
+    QFETCH(QString, after);
+    memo->loadText(before);
+    events.clear();
+    memo->appendLine(line);
+    QCOMPARE(memo->text(), after);
+    QCOMPARE(memo->length(), after.size());
+    QCOMPARE(events, QStringList({"change"}));
+}
+
+void TestMemo::appendLineIsCutByLimit()
+{
+    memo->setMaxLength(5);
+    memo->appendLine(QStringLiteral("abc"));
+    QCOMPARE(memo->text(), QStringLiteral("abc\r\n"));
+    memo->appendLine(QStringLiteral("def"));
+    QCOMPARE(memo->text(), QStringLiteral("abc\r\n"));
+}
+
+void TestMemo::clearRaisesNoChange()
+{
+    QTest::keyClicks(memo, "abc");
+    events.clear();
+    memo->clearText();
+    QVERIFY(memo->isEmpty());
+    QVERIFY(events.isEmpty());
+}
+
+void TestMemo::selectionCountsLineBreaksAsTwo()
+{
+    memo->loadText(QStringLiteral("ab\r\ncd\r\nef"));
+    memo->setSelStart(1);
+    memo->setSelLength(4);
+    QCOMPARE(memo->selectedText(), QStringLiteral("b\r\nc"));
+    QCOMPARE(memo->selStart(), 1);
+    QCOMPARE(memo->selLength(), 4);
+    memo->setSelStart(0);
+    memo->setSelLength(memo->length());
+    QCOMPARE(memo->selLength(), 10);
+    memo->setSelStart(8);
+    QCOMPARE(memo->selStart(), 8);
+    QCOMPARE(memo->selLength(), 0);
+}
+
+void TestMemo::copyPutsCrLfTextOnClipboard()
+{
+    memo->loadText(QStringLiteral("ab\r\ncd"));
+    memo->selectAll();
+    QGuiApplication::clipboard()->clear();
+    memo->copySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ab\r\ncd"));
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ab\r\ncd"));
+}
+
+void TestMemo::noBreakSpaceSurvives()
+{
+    memo->loadText(QStringLiteral("a\u00a0b"));
+    QCOMPARE(memo->text(), QStringLiteral("a\u00a0b"));
+}
+
+void TestMemo::mouseEventOrder()
+{
+    memo->loadText(QStringLiteral("hello world"));
+    events.clear();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(events, QStringList({"down", "click", "up"}));
+}
+
+void TestMemo::doubleClickSelectsWordWithoutClick()
+{
+    memo->loadText(QStringLiteral("hello world"));
+    events.clear();
+    const QPoint onHello(8, 6);
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, onHello);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, onHello);
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, onHello);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, onHello);
+    QCOMPARE(events, QStringList({"down", "click", "up", "dblclick", "down", "up"}));
+    QCOMPARE(memo->selectedText(), QStringLiteral("hello"));
+}
+
+void TestMemo::rightButtonGivesNoClick()
+{
+    QTest::mousePress(memo->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QTest::mouseRelease(memo->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    QVERIFY(!events.contains("click"));
+    QVERIFY(events.contains("rdown"));
+}
+
+ZELVIK_TEST(TestMemo)
+#include "tst_memo.moc"
