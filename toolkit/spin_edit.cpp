@@ -48,6 +48,11 @@ int SpinEdit::value() const
     return parseInteger(lineEdit()->text()).value_or(min_);
 }
 
+void SpinEdit::setTextValue(const QString& text)
+{
+    lineEdit()->setText(text);
+}
+
 int SpinEdit::clamped(int value) const
 {
     if (min_ == max_)

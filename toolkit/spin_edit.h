@@ -21,6 +21,8 @@ public:
     // Clamps, and raises changed() only when the text changes.
     void setValue(int value);
     QString textValue() const;
+    // Sets the text as it stands, unclamped, as typing would.
+    void setTextValue(const QString& text);
 
     // 0: no cap on typed characters.
     void setMaxInputLength(int length);
