@@ -59,7 +59,7 @@ void Memo::appendLine(const QString& line)
     const QString lineBreak = QStringLiteral("\r\n");
     QString insertion = isEmpty() || endsWithBreak ? line + lineBreak : lineBreak + line;
     const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
-    insertion.truncate(memotext::fittingLength(insertion, limit - length()));
+    insertion.truncate(memotext::fittingLength(insertion, qMax<qsizetype>(0, limit - length())));
 
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
@@ -140,8 +140,10 @@ void Memo::copySelection() const
 
 qsizetype Memo::room() const
 {
+    // A text already over the limit may not grow, but a selection can still be
+    // replaced by as much as it frees.
     const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
-    return qMax<qsizetype>(0, limit - (length() - selLength()));
+    return qMax<qsizetype>(0, limit - length()) + selLength();
 }
 
 QString Memo::fittingInput(const QString& input) const
