@@ -28,9 +28,9 @@ constexpr int kClientHeight = 280;
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , OpenDialog1(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , SaveDialog1(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
@@ -92,21 +92,22 @@ void TForm1::buildEditorView()
     sbtop->setGroupIndex(1);
     sbtop->setAllowAllUp(true);
     sbtop->setChecked(true);
-    SpeedButton6 = placedSpeedButton(Panel2, "SpeedButton6", 8, 104, 97, 25,
-                                     QStringLiteral("Copy tel.číslo"),
-                                     QStringLiteral("Kopíruj telefonne číslo"));
+    SpeedButton6 =
+        placedSpeedButton(Panel2, "SpeedButton6", 8, 104, 97, 25, QStringLiteral("Copy tel.číslo"),
+                          QStringLiteral("Kopíruj telefonne číslo"));
     SpeedButton6->setEnabled(false);
     sbcopy = placedSpeedButton(
         Panel2, "sbcopy", 8, 128, 97, 25, QStringLiteral("Copy sms"),
         QStringLiteral("Ak nie je vyznačený žiadny text - kopíruje sa celá sms,inak iba to čo "
                        "je vyznačené."));
     sbcopy->setEnabled(false);
-    SpeedButton2 = placedSpeedButton(Panel2, "SpeedButton2", 8, 152, 97, 25,
-                                     QStringLiteral("Vymazať"), QStringLiteral("Vymaže všetok text"));
+    SpeedButton2 =
+        placedSpeedButton(Panel2, "SpeedButton2", 8, 152, 97, 25, QStringLiteral("Vymazať"),
+                          QStringLiteral("Vymaže všetok text"));
     SpeedButton2->setEnabled(false);
-    sbtnrozdel = placedSpeedButton(Panel2, "sbtnrozdel", 8, 176, 97, 25,
-                                   QStringLiteral("Rozdeľ sms"),
-                                   QStringLiteral("Rozdelí sms správu na požadovaný počet znakov."));
+    sbtnrozdel =
+        placedSpeedButton(Panel2, "sbtnrozdel", 8, 176, 97, 25, QStringLiteral("Rozdeľ sms"),
+                          QStringLiteral("Rozdelí sms správu na požadovaný počet znakov."));
     sbtnrozdel->setEnabled(false);
     SBEND = placedSpeedButton(Panel2, "SBEND", 8, 208, 25, 25, QString(14, u' '),
                               QStringLiteral("Koniec"));
@@ -115,8 +116,8 @@ void TForm1::buildEditorView()
                                      QStringLiteral("Nastavenia programu"));
     sbtinfo = placedSpeedButton(Panel2, "sbtinfo", 72, 208, 33, 25, {},
                                 QStringLiteral("Info o programe a autorovi"));
-    for (SpeedButton* button : {sbnovy, sbopen, sbsave, sbsaveas, sbtop, SpeedButton6, sbcopy,
-                                SpeedButton2, sbtnrozdel})
+    for (SpeedButton* button :
+         {sbnovy, sbopen, sbsave, sbsaveas, sbtop, SpeedButton6, sbcopy, SpeedButton2, sbtnrozdel})
         button->setMargin(0);
 
     Panel3 = placed(new Panel(Panel5), "Panel3", 128, 8, 281, 57);
@@ -124,8 +125,9 @@ void TForm1::buildEditorView()
     ComboBox1 = placed(new ComboEdit(Panel3), "ComboBox1", 56, 8, 161, 21);
     Label7 = placedLabel(Panel3, "Label7", QStringLiteral("Tel.číslo"), 8, 32, 40, 13);
     Edit1 = placed(new QLineEdit(Panel3), "Edit1", 56, 32, 161, 21);
-    SpeedButton3 = placedSpeedButton(Panel3, "SpeedButton3", 224, 8, 49, 41,
-                                     QStringLiteral("Adresár"), QStringLiteral("Telefonny adresár"));
+    SpeedButton3 =
+        placedSpeedButton(Panel3, "SpeedButton3", 224, 8, 49, 41, QStringLiteral("Adresár"),
+                          QStringLiteral("Telefonny adresár"));
     SpeedButton3->setGlyphLayout(SpeedButton::GlyphLayout::Bottom);
     SpeedButton3->setSpacing(2);
 
@@ -147,8 +149,7 @@ void TForm1::buildEditorView()
     Label5 = placedLabel(Panel7, "Label5", QStringLiteral("Spusť"), 8, 8, 33, 17, true);
     cborun = placed(new ComboEdit(Panel7), "cborun", 40, 7, 177, 21);
     cborun->setToolTip(QStringLiteral("Zadaj url adresu stránky,z ktorej posielaš sms."));
-    SpeedButton7 = placedSpeedButton(Panel7, "SpeedButton7", 225, 7, 48, 22,
-                                     QStringLiteral("Choď"),
+    SpeedButton7 = placedSpeedButton(Panel7, "SpeedButton7", 225, 7, 48, 22, QStringLiteral("Choď"),
                                      QStringLiteral("Spustí internetový prehliadač"));
     SpeedButton7->setSpacing(1);
     SpeedButton7->setEnabled(false);
@@ -324,8 +325,8 @@ QPushButton* TForm1::dialogKeyButton(int key) const
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    if (dialogkeys::isDialogKey(event->key())
-        && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+    if (dialogkeys::isDialogKey(event->key()) &&
+        !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
         if (QPushButton* button = dialogKeyButton(event->key())) {
             event->accept();
             button->click();

@@ -10,7 +10,8 @@ void TForm1::buildInfoView()
 {
     Panel4 = placed(new Panel(this), "Panel4", 8, 8, 401, 249);
     Panel4->setColor(palette().color(QPalette::Midlight));
-    btnOkinfo = placed(new QPushButton(QStringLiteral("Ok"), Panel4), "btnOkinfo", 152, 224, 97, 17);
+    btnOkinfo =
+        placed(new QPushButton(QStringLiteral("Ok"), Panel4), "btnOkinfo", 152, 224, 97, 17);
     setViewTabOrder(Panel4, {btnOkinfo});
     bind(btnOkinfo, &QPushButton::clicked, [this] { btnOkinfoClick(); });
 }

@@ -65,8 +65,7 @@ private:
     QTemporaryDir folder_;
 };
 
-template <typename T>
-T* control(const char* name)
+template <typename T> T* control(const char* name)
 {
     T* found = Form1 ? Form1->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (!found)

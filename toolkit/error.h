@@ -10,8 +10,7 @@ class Error : public std::exception {
 public:
     explicit Error(QString message)
         : message_(std::move(message))
-    {
-    }
+    {}
     const QString& message() const noexcept { return message_; }
     const char* what() const noexcept override { return "Zelvik error"; }
 

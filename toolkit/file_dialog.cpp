@@ -3,14 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-FileDialog::FileDialog(Mode mode, QString filter, QString defaultExtension,
-                       bool askBeforeReplacing)
+FileDialog::FileDialog(Mode mode, QString filter, QString defaultExtension, bool askBeforeReplacing)
     : mode_(mode)
     , filter_(std::move(filter))
     , defaultExtension_(std::move(defaultExtension))
     , askBeforeReplacing_(askBeforeReplacing)
-{
-}
+{}
 
 QStringList FileDialog::nameFilters(const QString& filter)
 {
@@ -30,7 +28,7 @@ bool FileDialog::execute(QWidget* parent)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(mode_ == Mode::Open ? QStringLiteral("openDialog")
-                                              : QStringLiteral("saveDialog"));
+                                             : QStringLiteral("saveDialog"));
     dialog.setAcceptMode(mode_ == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

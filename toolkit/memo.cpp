@@ -184,7 +184,8 @@ void Memo::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+    if (!typed.isEmpty() && typed.front().isPrint() &&
+        !(event->modifiers() & Qt::ControlModifier)) {
         event->accept();
         if (!codepage::canEncode(typed))
             return; // refused: the code page cannot hold it
@@ -247,8 +248,8 @@ void Memo::mouseReleaseEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
-        const bool click = pressedInside_ && !skipNextClick_
-                           && viewport()->rect().contains(event->position().toPoint());
+        const bool click = pressedInside_ && !skipNextClick_ &&
+                           viewport()->rect().contains(event->position().toPoint());
         pressedInside_ = false;
         skipNextClick_ = false;
         if (click)

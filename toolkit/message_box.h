@@ -30,8 +30,7 @@ void showErrorBox(QWidget* parent, const QString& message);
 
 // Runs an event handler; an error that leaves it is shown in the error box and
 // ends it there. Exceptions never cross Qt's frames. True when no error came.
-template <typename Handler>
-bool guarded(QWidget* parent, Handler&& handler) noexcept
+template <typename Handler> bool guarded(QWidget* parent, Handler&& handler) noexcept
 {
     try {
         handler();

@@ -33,7 +33,8 @@ void drawBevel(QPainter& painter, QRect& rect, Panel::Bevel bevel, const QPalett
         return;
     const bool raised = bevel == Panel::Bevel::Raised;
     const QColor topLeft = raised ? colors.color(QPalette::Light) : colors.color(QPalette::Dark);
-    const QColor bottomRight = raised ? colors.color(QPalette::Dark) : colors.color(QPalette::Light);
+    const QColor bottomRight =
+        raised ? colors.color(QPalette::Dark) : colors.color(QPalette::Light);
     painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());

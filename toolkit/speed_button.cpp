@@ -118,8 +118,8 @@ void SpeedButton::paintEvent(QPaintEvent*)
     const QPixmap glyph = currentGlyph();
     const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
     const QString caption = text();
-    const QSize textSize = caption.isEmpty() ? QSize(0, 0)
-                                             : fontMetrics().size(Qt::TextSingleLine, caption);
+    const QSize textSize =
+        caption.isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextSingleLine, caption);
     Placement at = placement(glyphSize, textSize);
     if (isDown() || isChecked()) {
         at.glyph += QPoint(1, 1);

@@ -103,8 +103,8 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.front().isPrint()) {
         const QChar c = typed.front();
-        const bool accepted = c.isDigit() || c == u'+' || c == u'-'
-                              || QLocale().decimalPoint() == QString(c);
+        const bool accepted =
+            c.isDigit() || c == u'+' || c == u'-' || QLocale().decimalPoint() == QString(c);
         if (!accepted) {
             event->accept();
             QApplication::beep();

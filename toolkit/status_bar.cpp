@@ -2,8 +2,7 @@
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent)
-{
-}
+{}
 
 QLabel* StatusBar::addPanel(int width, const QString& text)
 {

@@ -63,6 +63,9 @@ void TestApp::windowProperties()
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Form1->backgroundRole(), QPalette::Button);
+    const QRect screen = Form1->screen()->geometry();
+    QCOMPARE(Form1->pos(), QPoint((screen.width() - 418) / 2, (screen.height() - 280) / 2));
     QCOMPARE(Form1->findChild<QWidget*>("frmaddurl")->windowTitle(), QStringLiteral("Zelvik"));
     QCOMPARE(Form1->findChild<QWidget*>("frmrozdel")->windowTitle(),
              QStringLiteral("ZELvik - Rozdeť SMS"));
@@ -177,16 +180,26 @@ void TestApp::viewSwitches_data()
     QTest::addColumn<QString>("back");
     QTest::addColumn<QString>("ok");
     QTest::addColumn<bool>("okEnabledAfter");
-    QTest::newRow("address book, OK") << "SpeedButton3" << "Panel6" << "ZELvik - Adresár"
-                                      << "BitBtn1" << "BitBtn1" << false;
-    QTest::newRow("address book, Storno") << "SpeedButton3" << "Panel6" << "ZELvik - Adresár"
-                                          << "BitBtn2" << "BitBtn1" << false;
-    QTest::newRow("settings, OK") << "SpeedButton8" << "pnlsetup"
-                                  << "ZELvik - Nastavenia programu " << "BitBtn3" << "BitBtn3"
-                                  << true;
-    QTest::newRow("settings, Storno") << "SpeedButton8" << "pnlsetup"
-                                      << "ZELvik - Nastavenia programu " << "BitBtn4" << "BitBtn3"
-                                      << false;
+    QTest::newRow("address book, OK") << "SpeedButton3"
+                                      << "Panel6"
+                                      << "ZELvik - Adresár"
+                                      << "BitBtn1"
+                                      << "BitBtn1" << false;
+    QTest::newRow("address book, Storno") << "SpeedButton3"
+                                          << "Panel6"
+                                          << "ZELvik - Adresár"
+                                          << "BitBtn2"
+                                          << "BitBtn1" << false;
+    QTest::newRow("settings, OK") << "SpeedButton8"
+                                  << "pnlsetup"
+                                  << "ZELvik - Nastavenia programu "
+                                  << "BitBtn3"
+                                  << "BitBtn3" << true;
+    QTest::newRow("settings, Storno") << "SpeedButton8"
+                                      << "pnlsetup"
+                                      << "ZELvik - Nastavenia programu "
+                                      << "BitBtn4"
+                                      << "BitBtn3" << false;
 }
 
 void TestApp::viewSwitches()

@@ -123,14 +123,14 @@ void TestTextArea::dragSelectionCountsLive()
 {
     memo->loadText(QStringLiteral("hello wonderful world"));
     QWidget* viewport = memo->viewport();
-    const QPoint start = memo->cursorRect(memo->document()->find("hello")).topLeft()
-                         + QPoint(0, 4);
+    const QPoint start = memo->cursorRect(memo->document()->find("hello")).topLeft() + QPoint(0, 4);
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
     QVERIFY(Form1->LeftButtonDown);
     QStringList seen;
     for (int x = start.x() + 10; x < start.x() + 60; x += 10) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, start.y()), viewport->mapToGlobal(QPointF(x, start.y())),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, start.y()),
+                         viewport->mapToGlobal(QPointF(x, start.y())), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         seen << panel(2);
         QCOMPARE(panel(2), QStringLiteral("Vyznačené :") + QString::number(memo->selLength()));

@@ -396,15 +396,14 @@ void TestControls::questionBoxAnswers_data()
     const int confirm = int(BoxType::Confirmation);
     QTest::newRow("yes") << ync << confirm << "&Yes" << int(Answer::Yes) << "Confirm";
     QTest::newRow("no") << ync << confirm << "&No" << int(Answer::No) << "Confirm";
-    QTest::newRow("enter answers yes") << ync << info << "Enter" << int(Answer::Yes)
-                                       << "Information";
-    QTest::newRow("esc answers cancel") << ync << info << "Esc" << int(Answer::Cancel)
-                                        << "Information";
-    QTest::newRow("close answers cancel") << ync << info << "close" << int(Answer::Cancel)
-                                          << "Information";
+    QTest::newRow("enter answers yes")
+        << ync << info << "Enter" << int(Answer::Yes) << "Information";
+    QTest::newRow("esc answers cancel")
+        << ync << info << "Esc" << int(Answer::Cancel) << "Information";
+    QTest::newRow("close answers cancel")
+        << ync << info << "close" << int(Answer::Cancel) << "Information";
     QTest::newRow("enter answers OK") << oc << info << "Enter" << int(Answer::Ok) << "Information";
-    QTest::newRow("esc, OK/Cancel") << oc << info << "Esc" << int(Answer::Cancel)
-                                    << "Information";
+    QTest::newRow("esc, OK/Cancel") << oc << info << "Esc" << int(Answer::Cancel) << "Information";
     QTest::newRow("esc answers no") << yn << confirm << "Esc" << int(Answer::No) << "Confirm";
     QTest::newRow("close answers no") << yn << confirm << "close" << int(Answer::No) << "Confirm";
 }
@@ -430,7 +429,8 @@ void TestControls::questionBoxAnswers()
                 if (button->text() == press)
                     button->click();
     });
-    const Answer given = askQuestion(nullptr, "Ulozit zmeny ? ", BoxType(type), BoxButtons(buttons));
+    const Answer given =
+        askQuestion(nullptr, "Ulozit zmeny ? ", BoxType(type), BoxButtons(buttons));
     QCOMPARE(int(given), answer);
     QCOMPARE(seenCaption, caption);
 }
@@ -439,15 +439,22 @@ void TestControls::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full" << "Disk full.";
-    QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
+    QTest::newRow("letter") << "Disk full"
+                            << "Disk full.";
+    QTest::newRow("digit") << "I/O error 32"
+                           << "I/O error 32.";
     QTest::newRow("quote") << "'x' is not a valid integer value"
                            << "'x' is not a valid integer value.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("question mark") << "Really?" << "Really?.";
-    QTest::newRow("space") << "a " << "a ";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("question mark") << "Really?"
+                                   << "Really?.";
+    QTest::newRow("space") << "a "
+                           << "a ";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestControls::fullStopRule()

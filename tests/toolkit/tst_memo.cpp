@@ -75,12 +75,18 @@ void TestMemo::lineBreakConversions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("crlf");
-    QTest::newRow("crlf stays") << "a\r\nb" << "a\r\nb";
-    QTest::newRow("lone lf") << "a\nb" << "a\r\nb";
-    QTest::newRow("lone cr") << "a\rb" << "a\r\nb";
-    QTest::newRow("lf cr") << "a\n\rb" << "a\r\n\r\nb";
-    QTest::newRow("cr cr lf") << "\r\r\n" << "\r\n\r\n";
-    QTest::newRow("none") << "abc" << "abc";
+    QTest::newRow("crlf stays") << "a\r\nb"
+                                << "a\r\nb";
+    QTest::newRow("lone lf") << "a\nb"
+                             << "a\r\nb";
+    QTest::newRow("lone cr") << "a\rb"
+                             << "a\r\nb";
+    QTest::newRow("lf cr") << "a\n\rb"
+                           << "a\r\n\r\nb";
+    QTest::newRow("cr cr lf") << "\r\r\n"
+                              << "\r\n\r\n";
+    QTest::newRow("none") << "abc"
+                          << "abc";
 }
 
 void TestMemo::lineBreakConversions()
@@ -188,8 +194,8 @@ void TestMemo::pasteIsFittedAndCut_data()
     QTest::newRow("line breaks become CR LF") << "x\ny\rz" << 0 << "x\r\ny\r\nz";
     QTest::newRow("cut at the limit") << "abcdef" << 4 << "abcd";
     QTest::newRow("break that does not fit") << "abc\r\nd" << 4 << "abc";
-    QTest::newRow("outside the code page") << QString::fromUtf8("ažж€") << 0
-                                           << QString::fromUtf8("až?€");
+    QTest::newRow("outside the code page")
+        << QString::fromUtf8("ažж€") << 0 << QString::fromUtf8("až?€");
     QTest::newRow("ends at NUL") << QString::fromUtf8("ab\0cd", 5) << 0 << "ab";
 }
 
@@ -246,12 +252,24 @@ void TestMemo::appendLine_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("after");
-    QTest::newRow("empty text") << "" << "ab" << "ab\r\n";
-    QTest::newRow("after a break") << "x\r\n" << "ab" << "x\r\nab\r\n";
-    QTest::newRow("no break at the end") << "x" << "ab" << "x\r\nab";
-    QTest::newRow("empty line") << "x\r\n" << "" << "x\r\n\r\n";
-    QTest::newRow("lone CR kept") << "" << "ab\r" << "ab\r\r\n";
-    QTest::newRow("lone LF kept") << "x\r\n" << "\ncd" << "x\r\n\ncd\r\n";
+    QTest::newRow("empty text") << ""
+                                << "ab"
+                                << "ab\r\n";
+    QTest::newRow("after a break") << "x\r\n"
+                                   << "ab"
+                                   << "x\r\nab\r\n";
+    QTest::newRow("no break at the end") << "x"
+                                         << "ab"
+                                         << "x\r\nab";
+    QTest::newRow("empty line") << "x\r\n"
+                                << ""
+                                << "x\r\n\r\n";
+    QTest::newRow("lone CR kept") << ""
+                                  << "ab\r"
+                                  << "ab\r\r\n";
+    QTest::newRow("lone LF kept") << "x\r\n"
+                                  << "\ncd"
+                                  << "x\r\n\ncd\r\n";
 }
 
 void TestMemo::appendLine()
@@ -265,6 +283,10 @@ void TestMemo::appendLine()
     QCOMPARE(memo->text(), after);
     QCOMPARE(memo->length(), after.size());
     QCOMPARE(events, QStringList({"change"}));
+    // A lone CR or LF shows as a mark of its own.
+    const QString shown = memo->document()->toPlainText();
+    QCOMPARE(shown.contains(memotext::kLoneCrMark), line.endsWith(u'\r'));
+    QCOMPARE(shown.contains(memotext::kLoneLfMark), line.startsWith(u'\n'));
 }
 
 void TestMemo::appendLineIsCutByLimit()

@@ -16,7 +16,8 @@ private slots:
 
 void TestShell::addressWithoutSchemeOpensAsWebAddress()
 {
-    QCOMPARE(shell::addressLaunch("www.example.sk").target, QStringLiteral("http://www.example.sk"));
+    QCOMPARE(shell::addressLaunch("www.example.sk").target,
+             QStringLiteral("http://www.example.sk"));
     QCOMPARE(shell::addressLaunch("mailto:team@example.org").target,
              QStringLiteral("mailto:team@example.org"));
     QCOMPARE(shell::addressLaunch("https://example.org/a b").target,
@@ -29,13 +30,18 @@ void TestShell::commandLaunch_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("plain") << "firefox" << "www.example.sk" << "firefox"
-                           << QStringList{"www.example.sk"};
-    QTest::newRow("options") << "firefox --new-window" << "a b" << "firefox"
-                             << QStringList{"--new-window", "a b"};
-    QTest::newRow("quoted") << "\"/opt/my browser/run\" -x" << "x;rm -rf /"
+    QTest::newRow("plain") << "firefox"
+                           << "www.example.sk"
+                           << "firefox" << QStringList{"www.example.sk"};
+    QTest::newRow("options") << "firefox --new-window"
+                             << "a b"
+                             << "firefox" << QStringList{"--new-window", "a b"};
+    QTest::newRow("quoted") << "\"/opt/my browser/run\" -x"
+                            << "x;rm -rf /"
                             << "/opt/my browser/run" << QStringList{"-x", "x;rm -rf /"};
-    QTest::newRow("empty") << "" << "www.example.sk" << "" << QStringList{"www.example.sk"};
+    QTest::newRow("empty") << ""
+                           << "www.example.sk"
+                           << "" << QStringList{"www.example.sk"};
 }
 
 void TestShell::commandLaunch()
