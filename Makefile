@@ -4,6 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
+ROUNDS ?= 25
 
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev fonts-liberation2
 TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils
@@ -30,13 +31,16 @@ screenshot: $(BUILD)/zelvik
 	@mkdir -p screenshots
 	tests/smoke/smoke.sh $(BUILD)/zelvik screenshots/editor-view.png
 
-bench: $(BUILD)/zelvik
-	$(BUILD)/bench/bench_typing
+# The peer editors of the start-up comparison are installed only here.
+bench:
+	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev featherpad mousepad
+	$(MAKE) BUILD=build-release BUILD_TYPE=Release build-release/zelvik
+	xvfb-run -a -s "-screen 0 1280x1024x24" bench/run_all.sh build-release $(ROUNDS)
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DZELVIK_SANITIZE=ON
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-release
 
 FORCE:
