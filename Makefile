@@ -30,6 +30,7 @@ screenshot: $(BUILD)/zelvik
 	@scripts/ensure-packages $(SHOT_PACKAGES)
 	@mkdir -p screenshots
 	tests/smoke/smoke.sh $(BUILD)/zelvik screenshots/editor-view.png
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvik_shots screenshots
 
 # The peer editors of the start-up comparison are installed only here.
 bench:

@@ -1,18 +1,145 @@
 // The info view, uncovered by narrowing the editor view step by step.
 
+#include "app/LnkLabel.h"
 #include "app/Zelvik_u.h"
+#include "resources/glyphs.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextOption>
+
+namespace {
+
+// Where the program's makers can be reached. Reserved example addresses until
+// real ones exist.
+namespace contact {
+const QString webAddress = QStringLiteral("www.example.org");
+const QString mailDomain = QStringLiteral("example.org");
+const QString firstMailbox = QStringLiteral("info");
+const QString secondMailbox = QStringLiteral("chyby");
+
+QString mailCaption(const QString& mailbox)
+{
+    return QStringLiteral("mailto:") + mailbox;
+}
+
+QString mailLink(const QString& mailbox)
+{
+    return mailCaption(mailbox) + u'@' + mailDomain;
+}
+} // namespace contact
+
+const QString kAuthorLine = QStringLiteral("Autori: tím programu Zelvik");
+const QString kTitle = QStringLiteral("ZELvik   1.0");
+
+// Hard lines: each but the last ends with one space.
+const QStringList kDescription = {
+    QStringLiteral("Tento jednoduchý program slúži na prípravu sms správ pred ich "),
+    QStringLiteral("odoslaním cez internet pomocou www stránok.Vhodný je najmä pre "),
+    QStringLiteral("užívateľov pripojených do internetu pomocou telefonnej linky.Správu "),
+    QStringLiteral("napíšete bez pripojenia.Pripomienky, vylepšenia a hlásenia chýb "),
+    QStringLiteral("posielajte na e-mailové adresy uvedené nižšie."),
+};
+
+// The system's light 3D colour: between the button face and the light edge
+// of a bevel.
+QColor threeDLight(const QPalette& colors)
+{
+    const QColor face = colors.color(QPalette::Button);
+    const QColor light = colors.color(QPalette::Light);
+    return QColor((face.red() + light.red()) / 2, (face.green() + light.green()) / 2,
+                  (face.blue() + light.blue()) / 2);
+}
+
+QLabel* titleLabel(QWidget* parent, const char* name, int left, bool shadow)
+{
+    QLabel* label = placedLabel(parent, name, kTitle, left, 16, 249, 33, true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Title and shadow read the same way on every system, or the shadow
+    // would not match the title.
+    label->setLayoutDirection(Qt::LeftToRight);
+    label->setForegroundRole(QPalette::WindowText);
+    QFont font = label->font();
+    font.setPixelSize(32);
+    font.setBold(true);
+    font.setItalic(shadow);
+    label->setFont(font);
+    if (shadow) {
+        QPalette colors = label->palette();
+        colors.setColor(QPalette::WindowText, QColor(192, 192, 192));
+        label->setPalette(colors);
+        label->setBackgroundRole(QPalette::Button);
+        label->setAutoFillBackground(true);
+    }
+    return label;
+}
+
+TLnkLabel* linkLabel(QWidget* parent, const char* name, int left, const QString& caption,
+                     const QString& link, const QString& hint)
+{
+    auto* label = placed(new TLnkLabel(parent), name, left, 184, 0, 13);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setText(caption);
+    label->Link = link;
+    label->setToolTip(hint);
+    label->setCursor(Qt::PointingHandCursor);
+    label->EnterFontColor = QColor(255, 0, 0);
+    label->LeaveFontColor = QColor(0, 0, 255);
+    label->VisitedColor = QColor(0, 0, 128);
+    label->setFontColor(label->LeaveFontColor);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
 
 void TForm1::buildInfoView()
 {
     Panel4 = placed(new Panel(this), "Panel4", 8, 8, 401, 249);
-    Panel4->setColor(palette().color(QPalette::Midlight));
+    Panel4->setColor(threeDLight(palette()));
+    auto* inner =
+        placed(new Panel(Panel4, Panel::Bevel::Raised, Panel::Bevel::Lowered), "", 8, 8, 385, 209);
+    inner->setColor(threeDLight(palette()));
+
+    // Created in drawing order: each lies over the ones before it.
+    Label3 = titleLabel(inner, "Label3", 72, true);
+    Label4 = placedLabel(inner, "Label4", kAuthorLine, 72, 160, 233, 21, true);
+    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LnkLabel1 = linkLabel(inner, "LnkLabel1", 8, contact::webAddress, contact::webAddress,
+                          QStringLiteral("Pripoj na www"));
+    Label6 = titleLabel(inner, "Label6", 66, false);
+    LnkLabel2 =
+        linkLabel(inner, "LnkLabel2", 304, contact::mailCaption(contact::secondMailbox),
+                  contact::mailLink(contact::secondMailbox), QStringLiteral("Posli E-mail"));
+    LnkLabel3 = linkLabel(inner, "LnkLabel3", 216, contact::mailCaption(contact::firstMailbox),
+                          contact::mailLink(contact::firstMailbox), QStringLiteral("Posli e-mail"));
+    Image1 = placed(new QLabel(inner), "Image1", 24, 16, 32, 32);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(programIcon());
+
+    Memo2 = placed(new QPlainTextEdit(inner), "Memo2", 16, 64, 353, 73);
+    Memo2->setReadOnly(true);
+    Memo2->setTabChangesFocus(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->document()->setDocumentMargin(2);
+    QTextOption centred = Memo2->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    Memo2->document()->setDefaultTextOption(centred);
+    Memo2->setPlainText(kDescription.join(u'\n'));
+
     btnOkinfo =
         placed(new QPushButton(QStringLiteral("Ok"), Panel4), "btnOkinfo", 152, 224, 97, 17);
-    setViewTabOrder(Panel4, {btnOkinfo});
+    // Neither the default nor the cancel button; Enter presses it when it
+    // has the focus.
+    btnOkinfo->setAutoDefault(true);
+    setViewTabOrder(Panel4, {Memo2, btnOkinfo});
     bind(btnOkinfo, &QPushButton::clicked, [this] { btnOkinfoClick(); });
 }
 
@@ -21,10 +148,11 @@ void TForm1::sbtinfoClick()
     setViewFlag(Panel4, true);
     setViewFlag(pnlsetup, false);
     setViewFlag(Panel6, false);
-    // Each step is painted before the next; no input is handled meanwhile.
+    // The handler keeps control until the editor view is narrow: every step
+    // is painted at once, and no input is handled meanwhile.
     do {
         Panel5->resize(Panel5->width() - 3, Panel5->height());
-        setViewFlag(Panel5, true);
+        views_.apply();
         repaint();
     } while (Panel5->width() > 4);
     setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
@@ -34,7 +162,7 @@ void TForm1::btnOkinfoClick()
 {
     do {
         Panel5->resize(Panel5->width() + 3, Panel5->height());
-        setViewFlag(Panel5, true);
+        views_.apply();
         repaint();
     } while (Panel5->width() < 418);
     Panel5->resize(417, Panel5->height());

@@ -4,9 +4,11 @@
 #include "editor/frmrozdelsms_u.h"
 #include "gateways/frmaddurl_u.h"
 #include "gateways/inifile.h"
+#include "resources/glyphs.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QSessionManager>
 #include <QStyleFactory>
 
@@ -16,6 +18,8 @@ void setUpApplication(QApplication& application)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     application.setFont(font);
+    // Every window of the program, the main window first, shows the icon.
+    application.setWindowIcon(QIcon(programIcon()));
 }
 
 void createProgramWindows()
