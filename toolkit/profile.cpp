@@ -96,6 +96,14 @@ QByteArrayView trimmed(QByteArrayView bytes) {
     return bytes.sliced(begin, end - begin);
 }
 
+// Without one pair of surrounding single or double quotes.
+QByteArrayView unquoted(QByteArrayView value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
 bool isFolded(QByteArrayView name) {
     const auto& folded = tables().folded;
     for (char b : name)
@@ -290,10 +298,7 @@ QString Profile::read(QStringView section, QStringView key, const QString& defau
     if (line < 0)
         return defaultValue;
     const Line& entry = where.lines[line];
-    QByteArrayView value = trimmed(view(entry.text).sliced(entry.valueAt));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
+    const QByteArrayView value = unquoted(trimmed(view(entry.text).sliced(entry.valueAt)));
     return decoded(value.first(qMin(value.size(), kMaxValueLength)));
 }
 
@@ -328,13 +333,14 @@ void Profile::write(QStringView section, QStringView key, QStringView value) {
     const qsizetype found =
         keyCanMatch ? findKey(where, QByteArrayView(name.constData(), name.size())) : -1;
     if (found >= 0) {
+        // A value that reads back as the one written stays as it is written,
+        // spaces and quotes included.
         Line& line = where.lines[found];
         const QByteArrayView old = view(line.text);
-        if (old.sliced(line.valueAt) != QByteArrayView(valueBytes)) {
-            const QByteArray text = old.first(line.valueAt).toByteArray() + valueBytes;
-            line.text = stored(text);
-            modified_ = true;
-        }
+        if (unquoted(trimmed(old.sliced(line.valueAt))) == QByteArrayView(valueBytes))
+            return;
+        line.text = stored(old.first(line.valueAt).toByteArray() + valueBytes);
+        modified_ = true;
         return;
     }
 

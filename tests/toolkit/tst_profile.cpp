@@ -16,6 +16,7 @@ private slots:
     void write_data();
     void write();
     void fromScratch();
+    void unchangedValueIsNoChange_data();
     void unchangedValueIsNoChange();
     void saveAndLoad();
     void failedSaveKeepsFormerFile();
@@ -194,10 +195,20 @@ void TestProfile::fromScratch() {
                                          "1=459\r\n"));
 }
 
+void TestProfile::unchangedValueIsNoChange_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QByteArray("[s]\nk=v\n") << "v";
+    QTest::newRow("spaces around") << QByteArray("[s]\r\n k = v \r\n") << "v";
+    QTest::newRow("quoted") << QByteArray("[s]\r\nk=\"C:\\a b.exe\"\r\n") << "C:\\a b.exe";
+    QTest::newRow("empty") << QByteArray("[s]\r\nk=\r\n") << "";
+}
+
 void TestProfile::unchangedValueIsNoChange() {
-    const QByteArray file = "[s]\nk=v\n";
+    QFETCH(QByteArray, file);
+    QFETCH(QString, value);
     Profile profile(file);
-    profile.write(u"S", u"K", u"v");
+    profile.write(u"S", u"K", value);
     QVERIFY(!profile.isModified());
     QCOMPARE(profile.bytes(), file);
 }
