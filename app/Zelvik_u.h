@@ -12,6 +12,7 @@
 
 class BitButton;
 class ComboEdit;
+class ListView;
 class Memo;
 class Panel;
 class SpeedButton;
@@ -80,7 +81,7 @@ public:
     QLineEdit* Editrunbrowser = nullptr;
     SpeedButton* sbtfolder = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    QTreeWidget* ListView1 = nullptr;
+    ListView* ListView1 = nullptr;
     SpeedButton* SpeedButton9 = nullptr;
     SpeedButton* sbtnEdit = nullptr;
     SpeedButton* SbtnVymaz = nullptr;
@@ -171,6 +172,13 @@ public:
 
     // Settings view and page picker (gateways/)
     void SpeedButton8Click();
+    void CheckBox1Click();
+    void sbtfolderClick();
+    void ListView1Click();
+    void ListView1SelectItem();
+    void SpeedButton9Click();
+    void sbtnEditClick();
+    void SbtnVymazClick();
     void BitBtn3Click();
     void BitBtn4Click();
     void FillPagePicker();
@@ -178,6 +186,19 @@ public:
     void SpeedButton7Click();
     // Writes the settings at close; false keeps the window open.
     bool saveSettingsAtClose();
+    // How far the last LoadSettings got, in its order of reading. The close
+    // writes only the settings it loaded, so a start-up that stopped early
+    // loses none of the stored ones.
+    enum class SettingsLoaded {
+        Nothing,
+        StayOnTop,
+        BrowserChoice,
+        Limit,
+        PageAddress,
+        BrowserCommand,
+        Everything
+    };
+    SettingsLoaded settingsLoaded = SettingsLoaded::Nothing;
 
     // Info view (app/info_view.cpp)
     void sbtinfoClick();

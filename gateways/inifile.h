@@ -6,5 +6,9 @@
 
 extern QString SettingsPath;
 
+// Most page rows a load appends, whatever "countwww" says: a count far above
+// the pages present must neither hang the start nor exhaust the memory.
+inline constexpr int kMaxPages = 10000;
+
 void LoadSettings();
 void SaveSettings();

@@ -22,3 +22,12 @@ void BitButton::closesDialogWith(int result)
             dialog->done(result);
     });
 }
+
+void BitButton::focusOutEvent(QFocusEvent* event)
+{
+    QPushButton::focusOutEvent(event);
+    // Outside a dialog Qt drops the default state of a button that loses the
+    // focus; an OK-kind button stays its window's default button.
+    if (kind_ == Kind::Ok && !qobject_cast<QDialog*>(window()))
+        setDefault(true);
+}

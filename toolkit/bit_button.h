@@ -19,6 +19,9 @@ public:
     // connected so far have run.
     void closesDialogWith(int result);
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     Kind kind_;
 };

@@ -285,18 +285,19 @@ void TestApp::enterOnFocusedButtonPressesIt()
 
 void TestApp::stayOnTopFollowsButton()
 {
-    // The layout has the button down and the window on top.
-    QVERIFY(Form1->sbtop->isChecked());
-    QVERIFY(Form1->isStayOnTop());
-    const QPoint place = Form1->pos();
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    // Without a settings file the button comes up and the window is not on
+    // top.
     QVERIFY(!Form1->sbtop->isChecked());
     QVERIFY(!Form1->isStayOnTop());
+    const QPoint place = Form1->pos();
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QVERIFY(Form1->sbtop->isChecked());
+    QVERIFY(Form1->isStayOnTop());
     QVERIFY(Form1->isVisible());
     QCOMPARE(Form1->pos(), place);
     QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QVERIFY(Form1->sbtop->isChecked());
-    QVERIFY(Form1->isStayOnTop());
+    QVERIFY(!Form1->sbtop->isChecked());
+    QVERIFY(!Form1->isStayOnTop());
     QCOMPARE(Form1->pos(), place);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
 }

@@ -1,0 +1,155 @@
+#pragma once
+// Shared by the tests of the settings, the page list and the page picker: the
+// user's ways with the page list, the page dialog and the page field.
+
+#include "program_fixture.h"
+
+#include "gateways/frmaddurl_u.h"
+#include "toolkit/bit_button.h"
+#include "toolkit/combo_edit.h"
+#include "toolkit/list_view.h"
+#include "toolkit/panel.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/spin_edit.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+// Types any text, one key event with its character each.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Replaces a field's text as a user would: select it all, then type.
+inline void retype(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        typeText(field, text);
+}
+
+// The page list as "address|length" rows.
+inline QStringList pageRows() {
+    QStringList rows;
+    for (int i = 0; i < Form1->ListView1->rowCount(); ++i)
+        rows << Form1->ListView1->row(i)->text(0) + u'|' + Form1->ListView1->row(i)->text(1);
+    return rows;
+}
+
+inline QStringList pickerEntries() {
+    QStringList entries;
+    for (int i = 0; i < Form1->cborun->count(); ++i)
+        entries << Form1->cborun->itemText(i);
+    return entries;
+}
+
+inline void clickRow(int row) {
+    ListView* list = Form1->ListView1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->row(row)).center());
+}
+
+// What the page dialog showed when it came up.
+struct SeenPageDialog {
+    QString address;
+    QString length;
+    QWidget* focus = nullptr;
+};
+
+// Presses the button that opens the page dialog and fills the dialog in;
+// an empty length leaves the length field as it is.
+inline SeenPageDialog fillPageDialog(SpeedButton* button, const QString& address,
+                                     const QString& length) {
+    auto seen = std::make_shared<SeenPageDialog>();
+    whenModal([seen, address, length](QWidget* modal) {
+        auto* dialog = qobject_cast<Tfrmaddurl*>(modal);
+        QVERIFY2(dialog, "the page dialog was expected");
+        seen->address = dialog->editurl->text();
+        seen->length = dialog->spedlzkasms->textValue();
+        seen->focus = dialog->focusWidget();
+        retype(dialog->editurl, address);
+        if (!length.isEmpty())
+            retype(dialog->spedlzkasms, length);
+        QTest::mouseClick(dialog->bitbtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return *seen;
+}
+
+inline void addPage(const QString& address, const QString& length) {
+    fillPageDialog(Form1->SpeedButton9, address, length);
+}
+
+// Picks an entry of the page field from its drop-down list.
+inline void pickEntry(int index) {
+    ComboEdit* field = Form1->cborun;
+    field->showPopup();
+    QAbstractItemView* list = field->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect place = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    QTRY_VERIFY(!list->isVisible());
+}
+
+inline void answerBoxesFrom(std::shared_ptr<QList<SeenBox>> seen, QStringList buttons,
+                            qsizetype index) {
+    if (index >= buttons.size())
+        return;
+    whenModal([seen, buttons, index](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, "a message box was expected");
+        SeenBox shown;
+        shown.caption = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            shown.buttons << button->text();
+            if (button->text() == buttons[index])
+                target = button;
+        }
+        seen->append(shown);
+        QVERIFY2(target, qPrintable("no button " + buttons[index]));
+        answerBoxesFrom(seen, buttons, index + 1);
+        target->click();
+    });
+}
+
+// Answers the coming message boxes one after the other, each with the
+// button of that text, and records what each showed.
+inline std::shared_ptr<QList<SeenBox>> answerBoxes(const QStringList& buttons) {
+    auto seen = std::make_shared<QList<SeenBox>>();
+    answerBoxesFrom(seen, buttons, 0);
+    return seen;
+}
+
+// Records and closes every modal window that comes up while it lives.
+class ModalGuard {
+public:
+    ModalGuard() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+                seen_ << modal->metaObject()->className();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    QStringList seen_;
+};

@@ -1,0 +1,255 @@
+// The page field, its first activation, picks with their lengths, and the
+// browser launch.
+
+#include "gateways_helpers.h"
+
+#include "toolkit/memo.h"
+#include "toolkit/shell.h"
+
+#include <QCheckBox>
+
+namespace {
+
+QByteArray settingsWith(const QByteArray& formsetup, const QList<QByteArray>& pages) {
+    QByteArray file = "[formsetup]\r\n" + formsetup +
+                      "countwww=" + QByteArray::number(pages.size()) + "\r\n[www]\r\n";
+    QByteArray lengths = "[lengthsms]\r\n";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QList<QByteArray> parts = pages[i].split('|');
+        file += QByteArray::number(i) + '=' + parts[0] + "\r\n";
+        lengths += QByteArray::number(i) + '=' + parts[1] + "\r\n";
+    }
+    return file + lengths;
+}
+
+const QList<QByteArray> kPages = {"www.a.sk|160", "www.b.sk|459", "www.big.sk|20000",
+                                  "www.neg.sk|-5", "www.bad.sk|abc"};
+
+} // namespace
+
+class TestPagePicker : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fixture = std::make_unique<ProgramFixture>(); }
+    void cleanup() {
+        shell::setLauncherForTests({});
+        fixture.reset();
+    }
+
+    void filledAtStart();
+    void activationOnlyOnce();
+    void emptySavedAddress();
+    void pick_data();
+    void pick();
+    void pickWithBadLength();
+    void typingAndClearing();
+    void pickWithoutRowAfterStorno();
+    void launch_data();
+    void launch();
+    void launchFailureReported_data();
+    void launchFailureReported();
+
+private:
+    void start(const QByteArray& formsetup, const QList<QByteArray>& pages = kPages) {
+        fixture->writeFile("zelvik.ini", settingsWith(formsetup, pages));
+        fixture->start();
+    }
+
+    std::unique_ptr<ProgramFixture> fixture;
+};
+
+void TestPagePicker::filledAtStart() {
+    start("cborun=www.elsewhere.sk\r\n", {"www.a.sk|1", "|2", "www.a.sk|3", "www.b.sk|4"});
+    QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "", "www.a.sk", "www.b.sk"}));
+    // The saved address is not among the entries, and still comes back.
+    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.elsewhere.sk"));
+    QCOMPARE(Form1->cborun->currentIndex(), -1);
+    QVERIFY(Form1->SpeedButton7->isEnabled());
+}
+
+void TestPagePicker::activationOnlyOnce() {
+    start("cborun=www.a.sk\r\n");
+    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+    retype(Form1->cborun, "www.typed.sk");
+
+    // Dialogs, boxes and activating the window again leave the field alone.
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(Form1->SpeedButton9, Qt::LeftButton);
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    answerBox("OK");
+    showErrorBox(Form1, "x");
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(Form1);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.typed.sk"));
+}
+
+void TestPagePicker::emptySavedAddress() {
+    start("");
+    QCOMPARE(Form1->cborun->text(), QString());
+    QVERIFY(!Form1->SpeedButton7->isEnabled());
+}
+
+void TestPagePicker::pick_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("same length as now") << 0 << 160;
+    QTest::newRow("another length") << 1 << 459;
+    QTest::newRow("above the range") << 2 << 10000;
+    QTest::newRow("below the range") << 3 << 0;
+}
+
+void TestPagePicker::pick() {
+    QFETCH(int, entry);
+    QFETCH(int, limit);
+    start("maxchar=160\r\n");
+    QSignalSpy limitChanges(Form1->SpinEdit1, &SpinEdit::changed);
+    pickEntry(entry);
+    QCOMPARE(Form1->SpinEdit1->value(), limit);
+    QCOMPARE(Form1->Memo1->maxLength(), qsizetype(limit));
+    QCOMPARE(limitChanges.size(), limit == 160 ? 0 : 1);
+    QCOMPARE(Form1->cborun->text(), pickerEntries().at(entry));
+    QVERIFY(Form1->SpeedButton7->isEnabled());
+    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
+    QCOMPARE(Form1->seenView(), Form1->Panel5);
+}
+
+void TestPagePicker::pickWithBadLength() {
+    start("maxchar=160\r\n");
+    auto seen = answerBox("OK");
+    pickEntry(4);
+    QCOMPARE(seen->text, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    // The step that hides the settings view did not run; the editor view
+    // still covers it.
+    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
+    QCOMPARE(Form1->seenView(), Form1->Panel5);
+    QVERIFY(Form1->SpeedButton7->isEnabled());
+}
+
+void TestPagePicker::typingAndClearing() {
+    start("maxchar=160\r\n");
+    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
+    Form1->cborun->setFocus();
+    QTest::keyClicks(Form1->cborun, "www.x.sk");
+    QVERIFY(Form1->SpeedButton7->isEnabled());
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
+    retype(Form1->cborun, "");
+    QCOMPARE(Form1->cborun->text(), QString());
+    QVERIFY(!Form1->SpeedButton7->isEnabled());
+}
+
+void TestPagePicker::pickWithoutRowAfterStorno() {
+    // The entries outnumber the rows once "Storno" has reloaded a shorter
+    // list: the last entry has no row, and its pick applies no length.
+    start("maxchar=160\r\n", {"www.a.sk|100", "www.b.sk|200"});
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    addPage("www.c.sk", "300");
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QCOMPARE(Form1->ListView1->rowCount(), 2);
+    QCOMPARE(pickerEntries().size(), 3);
+
+    ModalGuard guard;
+    pickEntry(2);
+    QCOMPARE(guard.seen(), QStringList());
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.c.sk"));
+    QVERIFY(Form1->SpeedButton7->isEnabled());
+    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
+
+    // An entry whose position has a row takes that row's length.
+    pickEntry(1);
+    QCOMPARE(Form1->SpinEdit1->value(), 200);
+}
+
+void TestPagePicker::launch_data() {
+    QTest::addColumn<QByteArray>("formsetup");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("kind"); // -1: nothing launched
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("arguments");
+    const int open = int(shell::Launch::Kind::OpenAddress);
+    const int start = int(shell::Launch::Kind::StartProgram);
+
+    QTest::newRow("default browser")
+        << QByteArray("check1=true\r\nrunbrowser=firefox\r\n") << "www.a.sk" << open
+        << shell::addressLaunch("www.a.sk").target << QStringList();
+    QTest::newRow("default browser, address with spaces")
+        << QByteArray("check1=true\r\n") << "https://sms.example.sk/a b" << open
+        << shell::addressLaunch("https://sms.example.sk/a b").target << QStringList();
+    QTest::newRow("browser command")
+        << QByteArray("check1=false\r\nrunbrowser=firefox --new-window\r\n") << "www.a.sk" << start
+        << "firefox" << QStringList{"--new-window", "www.a.sk"};
+    QTest::newRow("address stays one argument")
+        << QByteArray("check1=false\r\nrunbrowser=firefox\r\n") << "a b;rm -rf ~ \"x\"" << start
+        << "firefox" << QStringList{"a b;rm -rf ~ \"x\""};
+    QTest::newRow("program path with spaces")
+        << QByteArray("check1=false\r\nrunbrowser=<program>\r\n") << "www.a.sk" << start
+        << "<program>" << QStringList{"www.a.sk"};
+    QTest::newRow("empty browser command")
+        << QByteArray("check1=false\r\nrunbrowser=\r\n") << "www.a.sk" << open
+        << shell::addressLaunch("www.a.sk").target << QStringList();
+    QTest::newRow("blank browser command")
+        << QByteArray("check1=false\r\nrunbrowser=\"  \"\r\n") << "www.a.sk" << open
+        << shell::addressLaunch("www.a.sk").target << QStringList();
+    QTest::newRow("empty field") << QByteArray("check1=true\r\n") << "" << -1 << ""
+                                 << QStringList();
+}
+
+void TestPagePicker::launch() {
+    QFETCH(QByteArray, formsetup);
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    QFETCH(QStringList, arguments);
+    const QString program = fixture->path("my browser");
+    fixture->writeFile("my browser", "#!/bin/sh\n");
+    start(formsetup.replace("<program>", program.toUtf8()) + "cborun=" + address.toUtf8() + "\r\n");
+    target.replace("<program>", program);
+    QTRY_COMPARE(Form1->cborun->text(), address);
+    Form1->SpeedButton7->setEnabled(true);
+
+    QList<shell::Launch> launches;
+    shell::setLauncherForTests([&](const shell::Launch& what) {
+        launches << what;
+        return true;
+    });
+    QTest::mouseClick(Form1->SpeedButton7, Qt::LeftButton);
+    if (kind < 0) {
+        QCOMPARE(launches.size(), 0);
+        return;
+    }
+    QCOMPARE(launches.size(), 1);
+    QCOMPARE(int(launches[0].kind), kind);
+    QCOMPARE(launches[0].target, target);
+    QCOMPARE(launches[0].arguments, arguments);
+}
+
+void TestPagePicker::launchFailureReported_data() {
+    QTest::addColumn<QByteArray>("formsetup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("browser command")
+        << QByteArray("check1=false\r\nrunbrowser=nosuchbrowser -x\r\n")
+        << "Prehliadac sa nepodarilo spustit: nosuchbrowser -x.";
+    QTest::newRow("default browser")
+        << QByteArray("check1=true\r\n") << "Adresu sa nepodarilo otvorit: www.a.sk.";
+}
+
+void TestPagePicker::launchFailureReported() {
+    QFETCH(QByteArray, formsetup);
+    QFETCH(QString, message);
+    start(formsetup + "cborun=www.a.sk\r\n");
+    QTRY_VERIFY(Form1->SpeedButton7->isEnabled());
+    shell::setLauncherForTests([](const shell::Launch&) { return false; });
+    auto seen = answerBox("OK");
+    QTest::mouseClick(Form1->SpeedButton7, Qt::LeftButton);
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+}
+
+ZELVIK_TEST(TestPagePicker)
+#include "tst_page_picker.moc"

@@ -1,0 +1,456 @@
+// The settings file: read at start and at "Storno", written at close.
+
+#include "gateways_helpers.h"
+
+#include "gateways/inifile.h"
+#include "toolkit/memo.h"
+#include "toolkit/profile.h"
+
+#include <QCheckBox>
+
+namespace {
+
+const QByteArray kTwoPages = "[formsetup]\r\n"
+                             "top=true\r\n"
+                             "check1=false\r\n"
+                             "maxchar=160\r\n"
+                             "runbrowser=firefox\r\n"
+                             "cborun=www.a.sk\r\n"
+                             "countwww=2\r\n"
+                             "[www]\r\n"
+                             "0=www.a.sk\r\n"
+                             "1=www.b.sk\r\n"
+                             "[lengthsms]\r\n"
+                             "0=160\r\n"
+                             "1=459\r\n";
+
+QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& replacement) {
+    Q_ASSERT(file.contains(line));
+    return file.replace(line, replacement);
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fixture = std::make_unique<ProgramFixture>(); }
+    void cleanup() {
+        Profile::setSaveFaultForTests({});
+        fixture.reset();
+    }
+
+    void noSettingsFile();
+    void load_data();
+    void load();
+    void writtenFromScratchAndReadBack();
+    void closeUpdatesInPlace();
+    void shorterListKeepsHigherKeys();
+    void hugeCountIsCapped();
+    void conversionErrorAtStart_data();
+    void conversionErrorAtStart();
+    void nothingLoadedNothingWritten();
+    void stornoReloadsFromFile();
+    void stornoStopsAtConversionError();
+    void failedSaveAtClose_data();
+    void failedSaveAtClose();
+    void unreadableSettingsFile();
+
+private:
+    void close() { QTest::mouseClick(Form1->SBEND, Qt::LeftButton); }
+
+    std::unique_ptr<ProgramFixture> fixture;
+};
+
+void TestSettingsFile::noSettingsFile() {
+    fixture->start();
+    QVERIFY(!Form1->sbtop->isChecked());
+    QVERIFY(!Form1->isStayOnTop());
+    QVERIFY(Form1->CheckBox1->isChecked());
+    QVERIFY(!Form1->Editrunbrowser->isEnabled());
+    QVERIFY(!Form1->sbtfolder->isEnabled());
+    QCOMPARE(Form1->SpinEdit1->textValue(), QStringLiteral("0"));
+    QCOMPARE(Form1->SavedPageAddress, QString());
+    QCOMPARE(Form1->Editrunbrowser->text(), QString());
+    QCOMPARE(Form1->ListView1->rowCount(), 0);
+    QVERIFY(!Form1->BitBtn3->isEnabled());
+    QCOMPARE(Form1->cborun->count(), 0);
+
+    close();
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), QByteArray("[formsetup]\r\n"
+                                                         "top=false\r\n"
+                                                         "check1=true\r\n"
+                                                         "maxchar=0\r\n"
+                                                         "runbrowser=\r\n"
+                                                         "cborun=\r\n"
+                                                         "countwww=0\r\n"));
+}
+
+void TestSettingsFile::load_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("defaultBrowser");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList two = {"www.a.sk|160", "www.b.sk|459"};
+    QTest::newRow("two pages") << kTwoPages << true << false << 160 << "firefox"
+                               << "www.a.sk" << two;
+    QTest::newRow("names in capitals")
+        << QByteArray("[FormSetup]\r\nTOP=true\r\nCheck1=false\r\n") << true << false << 0 << ""
+        << "" << QStringList();
+    QTest::newRow("top in capitals")
+        << withLine(kTwoPages, "top=true", "top=TRUE") << false << false << 160 << "firefox"
+        << "www.a.sk" << two;
+    QTest::newRow("top as a digit")
+        << withLine(kTwoPages, "top=true", "top=1") << false << false << 160 << "firefox"
+        << "www.a.sk" << two;
+    QTest::newRow("top with a space")
+        << withLine(kTwoPages, "top=true", "top=\"true \"") << false << false << 160 << "firefox"
+        << "www.a.sk" << two;
+    QTest::newRow("check1 empty") << withLine(kTwoPages, "check1=false", "check1=") << true << false
+                                  << 160 << "firefox"
+                                  << "www.a.sk" << two;
+    QTest::newRow("check1 missing")
+        << withLine(kTwoPages, "check1=false\r\n", "") << true << true << 160 << "firefox"
+        << "www.a.sk" << two;
+    QTest::newRow("limit clamped high") << withLine(kTwoPages, "maxchar=160", "maxchar=20000")
+                                        << true << false << 10000 << "firefox"
+                                        << "www.a.sk" << two;
+    QTest::newRow("limit clamped low")
+        << withLine(kTwoPages, "maxchar=160", "maxchar=-3") << true << false << 0 << "firefox"
+        << "www.a.sk" << two;
+    QTest::newRow("quoted command")
+        << withLine(kTwoPages, "runbrowser=firefox", "runbrowser=\"/opt/my browser/run\"") << true
+        << false << 160 << "/opt/my browser/run"
+        << "www.a.sk" << two;
+    QTest::newRow("long address cut")
+        << withLine(kTwoPages, "cborun=www.a.sk", "cborun=" + QByteArray(3000, 'w')) << true
+        << false << 160 << "firefox" << QString(2047, u'w') << two;
+    QTest::newRow("Windows-1250") << withLine(kTwoPages, "0=www.a.sk",
+                                              "0=www.\x9e"
+                                              "aba.sk")
+                                  << true << false << 160 << "firefox"
+                                  << "www.a.sk" << QStringList{"www.žaba.sk|160", "www.b.sk|459"};
+    QTest::newRow("count above the keys")
+        << withLine(kTwoPages, "countwww=2", "countwww=3") << true << false << 160 << "firefox"
+        << "www.a.sk" << QStringList{"www.a.sk|160", "www.b.sk|459", "|0"};
+    QTest::newRow("count 0") << withLine(kTwoPages, "countwww=2", "countwww=0") << true << false
+                             << 160 << "firefox"
+                             << "www.a.sk" << QStringList();
+    QTest::newRow("count -1") << withLine(kTwoPages, "countwww=2", "countwww=-1") << true << false
+                              << 160 << "firefox"
+                              << "www.a.sk" << QStringList();
+    QTest::newRow("length not a number")
+        << withLine(kTwoPages, "1=459", "1=abc") << true << false << 160 << "firefox"
+        << "www.a.sk" << QStringList{"www.a.sk|160", "www.b.sk|abc"};
+}
+
+void TestSettingsFile::load() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, top);
+    QFETCH(bool, defaultBrowser);
+    QFETCH(int, limit);
+    QFETCH(QString, command);
+    QFETCH(QString, saved);
+    QFETCH(QStringList, rows);
+    fixture->writeFile("zelvik.ini", file);
+    fixture->start();
+
+    QCOMPARE(Form1->sbtop->isChecked(), top);
+    QCOMPARE(Form1->isStayOnTop(), top);
+    QCOMPARE(Form1->CheckBox1->isChecked(), defaultBrowser);
+    QCOMPARE(Form1->Editrunbrowser->isEnabled(), !defaultBrowser);
+    QCOMPARE(Form1->sbtfolder->isEnabled(), !defaultBrowser);
+    // The check box's click ran only when its state changed.
+    QCOMPARE(Form1->BitBtn3->isEnabled(), !defaultBrowser);
+    QCOMPARE(Form1->SpinEdit1->value(), limit);
+    QCOMPARE(Form1->Memo1->maxLength(), qsizetype(limit));
+    QCOMPARE(Form1->Editrunbrowser->text(), command);
+    QCOMPARE(Form1->SavedPageAddress, saved);
+    QCOMPARE(pageRows(), rows);
+    QCOMPARE(Form1->LastAddedPage,
+             rows.isEmpty() ? nullptr : Form1->ListView1->row(int(rows.size()) - 1));
+    QTRY_COMPARE(Form1->cborun->text(), saved);
+}
+
+void TestSettingsFile::writtenFromScratchAndReadBack() {
+    fixture->start();
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(Form1->Editrunbrowser, Qt::LeftButton);
+    QTest::keyClicks(Form1->Editrunbrowser, "firefox");
+    addPage("www.a.sk", "160");
+    addPage("www.b.sk", "459");
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    pickEntry(0);
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+
+    close();
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
+
+    fixture->stop();
+    fixture->start();
+    QVERIFY(Form1->sbtop->isChecked());
+    QVERIFY(!Form1->CheckBox1->isChecked());
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QCOMPARE(Form1->Editrunbrowser->text(), QStringLiteral("firefox"));
+    QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
+    QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "www.b.sk"}));
+    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+}
+
+void TestSettingsFile::closeUpdatesInPlace() {
+    // Comments, blank lines, LF ends, spacing, quotes and unknown keys stay;
+    // only the changed value is rewritten where it stands.
+    const QByteArray file = "; Zelvik\n"
+                            "[other]\n"
+                            "x=1\n"
+                            "\n"
+                            "[FORMSETUP]\r\n"
+                            "Top = false \r\n"
+                            "check1=true\r\n"
+                            "maxchar = 160\r\n"
+                            "runbrowser=\"firefox\"\r\n"
+                            "cborun=www.a.sk\r\n"
+                            "countwww=1\r\n"
+                            "extra=kept\r\n"
+                            "\r\n"
+                            "[www]\r\n"
+                            "0=www.a.sk\r\n"
+                            "[lengthsms]\r\n"
+                            "0=160";
+    fixture->writeFile("zelvik.ini", file);
+    fixture->start();
+    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+    close();
+    QCOMPARE(fixture->readFile("zelvik.ini"), file);
+
+    fixture->stop();
+    fixture->start();
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    close();
+    QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "Top = false ", "Top =true"));
+}
+
+void TestSettingsFile::shorterListKeepsHigherKeys() {
+    QByteArray file = "[formsetup]\r\ncountwww=5\r\n";
+    QByteArray lengths = "[lengthsms]\r\n";
+    file += "[www]\r\n";
+    for (int i = 0; i < 5; ++i) {
+        file += QByteArray::number(i) + "=www." + char('a' + i) + ".sk\r\n";
+        lengths += QByteArray::number(i) + '=' + QByteArray::number(100 + i) + "\r\n";
+    }
+    file += lengths;
+    fixture->writeFile("zelvik.ini", file);
+    fixture->start();
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        clickRow(0);
+        answerBox("&Yes");
+        QTest::mouseClick(Form1->SbtnVymaz, Qt::LeftButton);
+    }
+    QCOMPARE(pageRows(), (QStringList{"www.d.sk|103", "www.e.sk|104"}));
+    close();
+
+    const Profile saved = Profile::load(fixture->path("zelvik.ini"));
+    QCOMPARE(saved.read(u"formsetup", u"countwww"), QStringLiteral("2"));
+    const QStringList pages = {"www.d.sk", "www.e.sk", "www.c.sk", "www.d.sk", "www.e.sk"};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(saved.read(u"www", QString::number(i)), pages[i]);
+        QCOMPARE(saved.read(u"lengthsms", QString::number(i)),
+                 QString::number(i < 2 ? 103 + i : 100 + i));
+    }
+
+    fixture->stop();
+    fixture->start();
+    QCOMPARE(pageRows(), (QStringList{"www.d.sk|103", "www.e.sk|104"}));
+}
+
+void TestSettingsFile::hugeCountIsCapped() {
+    fixture->writeFile("zelvik.ini", withLine(kTwoPages, "countwww=2", "countwww=2147483647"));
+    fixture->start();
+    QCOMPARE(Form1->ListView1->rowCount(), kMaxPages);
+    QCOMPARE(pageRows().mid(0, 3), (QStringList{"www.a.sk|160", "www.b.sk|459", "|0"}));
+    QCOMPARE(pageRows().constLast(), QStringLiteral("|0"));
+}
+
+void TestSettingsFile::conversionErrorAtStart_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("limitLoaded");
+
+    const QByteArray file = withLine(kTwoPages, "top=true", "top=false");
+    QTest::newRow("limit empty") << withLine(file, "maxchar=160", "maxchar=")
+                                 << "'' is not a valid integer value." << false;
+    QTest::newRow("limit not a number") << withLine(file, "maxchar=160", "maxchar=abc")
+                                        << "'abc' is not a valid integer value." << false;
+    QTest::newRow("count not a number") << withLine(file, "countwww=2", "countwww=2x")
+                                        << "'2x' is not a valid integer value." << true;
+}
+
+void TestSettingsFile::conversionErrorAtStart() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(bool, limitLoaded);
+    fixture->writeFile("zelvik.ini", file);
+    auto seen = answerBox("OK");
+    fixture->start();
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+
+    // What came before the error is applied; the window's style follows the
+    // button all the same.
+    QVERIFY(!Form1->sbtop->isChecked());
+    QVERIFY(!Form1->isStayOnTop());
+    QVERIFY(!Form1->CheckBox1->isChecked());
+    QVERIFY(Form1->BitBtn3->isEnabled());
+    QCOMPARE(Form1->SpinEdit1->value(), limitLoaded ? 160 : 0);
+    QCOMPARE(Form1->SavedPageAddress, limitLoaded ? QStringLiteral("www.a.sk") : QString());
+    QCOMPARE(Form1->Editrunbrowser->text(), limitLoaded ? QStringLiteral("firefox") : QString());
+    QCOMPARE(Form1->ListView1->rowCount(), 0);
+    QCOMPARE(Form1->cborun->count(), 0);
+
+    // What was not loaded is not overwritten at close; what was loaded and
+    // changed is written.
+    close();
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), file);
+    fixture->stop();
+    answerBox("OK");
+    fixture->start();
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    addPage("www.new.sk", "70");
+    close();
+    QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "top=false", "top=true"));
+}
+
+void TestSettingsFile::nothingLoadedNothingWritten() {
+    // A start-up that stopped before the settings were read (an address book
+    // that cannot be read) writes none of them.
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    fixture->start();
+    Form1->settingsLoaded = TForm1::SettingsLoaded::Nothing;
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    close();
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
+
+    fixture->stop();
+    QFile::remove(fixture->path("zelvik.ini"));
+    fixture->start();
+    Form1->settingsLoaded = TForm1::SettingsLoaded::Nothing;
+    close();
+    QVERIFY(!QFile::exists(fixture->path("zelvik.ini")));
+}
+
+void TestSettingsFile::stornoReloadsFromFile() {
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    fixture->start();
+    QVERIFY(Form1->isStayOnTop());
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    addPage("www.c.sk", "70");
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QVERIFY(!Form1->isStayOnTop());
+    Form1->SpinEdit1->setValue(300);
+
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
+    QVERIFY(!Form1->CheckBox1->isChecked());
+    QVERIFY(Form1->Editrunbrowser->isEnabled());
+    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    // The button shows the stored state; the window keeps its style.
+    QVERIFY(Form1->sbtop->isChecked());
+    QVERIFY(!Form1->isStayOnTop());
+    // The picker keeps the entries of its last filling.
+    QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "www.b.sk", "www.c.sk"}));
+    QCOMPARE(Form1->seenView(), Form1->Panel5);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(!Form1->BitBtn3->isEnabled());
+}
+
+void TestSettingsFile::stornoStopsAtConversionError() {
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    fixture->start();
+    const QByteArray broken = withLine(kTwoPages, "maxchar=160", "maxchar=x");
+    fixture->writeFile("zelvik.ini", broken);
+    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    auto seen = answerBox("OK");
+    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QCOMPARE(seen->text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(Form1->seenView(), Form1->pnlsetup);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Nastavenia programu "));
+    QVERIFY(Form1->BitBtn3->isEnabled());
+    QVERIFY(!Form1->CheckBox1->isChecked());
+    QCOMPARE(Form1->ListView1->rowCount(), 0);
+
+    // The pages the failed reload emptied from the list stay in the file.
+    close();
+    QCOMPARE(fixture->readFile("zelvik.ini"), broken);
+}
+
+void TestSettingsFile::failedSaveAtClose_data() {
+    QTest::addColumn<bool>("closeWithoutSaving");
+    QTest::newRow("stay") << false;
+    QTest::newRow("close without saving") << true;
+}
+
+void TestSettingsFile::failedSaveAtClose() {
+    QFETCH(bool, closeWithoutSaving);
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    fixture->start();
+    Profile::setSaveFaultForTests([](const QString&) { return true; });
+    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+
+    auto seen = answerBoxes({"OK", closeWithoutSaving ? "&Yes" : "&No"});
+    close();
+    QCOMPARE(seen->size(), 2);
+    QCOMPARE(seen->at(0).text,
+             QStringLiteral("Unable to write to ") + fixture->path("zelvik.ini") + u'.');
+    QCOMPARE(seen->at(0).icon, QMessageBox::Critical);
+    QCOMPARE(seen->at(1).caption, QStringLiteral("Confirm"));
+    QCOMPARE(seen->at(1).text,
+             QStringLiteral("Nastavenia sa nepodarilo ulozit. Zavriet program bez ulozenia "
+                            "nastaveni ? "));
+    QCOMPARE(seen->at(1).buttons, (QStringList{"&Yes", "&No"}));
+    QCOMPARE(Form1->isVisible(), !closeWithoutSaving);
+    QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
+
+    if (!closeWithoutSaving) {
+        // A later close tries again, and succeeds once the file can be written.
+        Profile::setSaveFaultForTests({});
+        close();
+        QVERIFY(!Form1->isVisible());
+        QCOMPARE(fixture->readFile("zelvik.ini"), withLine(kTwoPages, "top=true", "top=false"));
+    }
+}
+
+void TestSettingsFile::unreadableSettingsFile() {
+    // A folder in the file's place: every setting has its default, and the
+    // close cannot write.
+    QVERIFY(QDir(fixture->path(".")).mkdir("zelvik.ini"));
+    fixture->start();
+    QVERIFY(!Form1->sbtop->isChecked());
+    QVERIFY(Form1->CheckBox1->isChecked());
+    auto seen = answerBoxes({"OK", "&Yes"});
+    close();
+    QCOMPARE(seen->size(), 2);
+    QCOMPARE(seen->at(0).text,
+             QStringLiteral("Unable to write to ") + fixture->path("zelvik.ini") + u'.');
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(QFileInfo(fixture->path("zelvik.ini")).isDir());
+}
+
+ZELVIK_TEST(TestSettingsFile)
+#include "tst_settings_file.moc"
