@@ -41,13 +41,12 @@ void ComboEdit::addEntry(const QString& entry)
 
 void ComboEdit::typed(const QString& text)
 {
-    // An entry that the typed text spells becomes the current one; any other
-    // text leaves no entry current.
-    const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (match != currentIndex()) {
+    // Typed text is the user's own: no entry is current, even one it spells,
+    // so that typing never acts as a pick.
+    if (currentIndex() != -1) {
         const QSignalBlocker blocker(this);
         const int cursor = lineEdit()->cursorPosition();
-        setCurrentIndex(match);
+        setCurrentIndex(-1);
         setEditText(text);
         lineEdit()->setCursorPosition(cursor);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Editable combo box with a drop-down list. changed() comes only from the user:
-// typing, or picking an entry (by mouse or arrow keys). Text and entries set
+// typing (which leaves no entry current), or picking an entry (by mouse or
+// arrow keys). Text and entries set
 // from code raise nothing. After a pick the field shows the picked entry, even
 // when a handler of the pick emptied it.
 

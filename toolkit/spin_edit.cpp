@@ -101,7 +101,8 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint()) {
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!typed.isEmpty() && typed.front().isPrint() && !shortcut) {
         const QChar c = typed.front();
         const bool accepted =
             c.isDigit() || c == u'+' || c == u'-' || QLocale().decimalPoint() == QString(c);

@@ -15,16 +15,6 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 
-// Types any text, one key event with its character each.
-inline void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // Replaces a field's text as a user would: select it all, then type.
 inline void retype(QWidget* field, const QString& text) {
     field->setFocus();

@@ -10,4 +10,6 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 # A copy in a folder of its own keeps its files there.
 cp "$binary" "$folder/zelvik"
+# The real program on the real X platform, whatever the caller set.
+unset QT_QPA_PLATFORM
 exec xvfb-run -a -s "-screen 0 1024x768x24" "$here/in_display.sh" "$folder/zelvik" "$shot"

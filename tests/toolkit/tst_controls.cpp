@@ -194,6 +194,9 @@ void TestControls::spinRefusesOtherKeysAndCapsInput()
     spin->setTextValue(QString());
     QTest::keyClicks(spin, "a1b x");
     QCOMPARE(spin->textValue(), QStringLiteral("1"));
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier); // select all is no typing
+    QTest::keyClicks(spin, "5");
+    QCOMPARE(spin->textValue(), QStringLiteral("5"));
     spin->setMaxInputLength(1);
     spin->setTextValue(QString());
     QTest::keyClicks(spin, "789");
@@ -354,12 +357,17 @@ void TestControls::comboSignalsOnlyForUser()
     QCOMPARE(changes.size(), 3);
     QCOMPARE(combo->currentIndex(), -1);
     QTest::keyClicks(combo, "a");
-    QCOMPARE(combo->currentIndex(), 1); // the typed text spells an entry
+    QCOMPARE(combo->currentIndex(), -1); // typing is no pick, even of an entry it spells
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), 0);
+    QTest::keyClicks(combo, "x");
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->text(), QStringLiteral("alphax"));
 
     combo->clearAll();
     QCOMPARE(combo->count(), 0);
     QCOMPARE(combo->text(), QString());
-    QCOMPARE(changes.size(), 4);
+    QCOMPARE(changes.size(), 6);
 }
 
 void TestControls::comboKeepsPickAfterHandlerEmptiesIt()

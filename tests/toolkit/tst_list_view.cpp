@@ -8,20 +8,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
-namespace {
-
-// Types any text, one key event with its character each.
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-} // namespace
-
 class TestListView : public QObject {
     Q_OBJECT
 private slots:
