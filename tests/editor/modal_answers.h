@@ -154,13 +154,24 @@ private:
         // Run from an event of its own: an answer that opens another modal
         // window must leave this timer free to answer that one too.
         QPointer<QWidget> target = modal;
-        QTimer::singleShot(0, &timer_, [answer, target] {
-            if (target)
-                answer(target);
+        scheduled_.append(target);
+        QTimer::singleShot(0, &timer_, [this, answer, target] {
+            scheduled_.removeOne(target);
+            if (!target)
+                return;
+            answer(target);
+            // An answer closes its window, unless the window is to be answered
+            // again; one that failed halfway must not leave the test hanging.
+            if (target && target->isVisible() && QApplication::activeModalWidget() == target &&
+                !scheduled_.contains(target) && (queue_.empty() || !queue_.front().again)) {
+                unexpected << QStringLiteral("left open: ") + describe(target);
+                close(target);
+            }
         });
     }
 
     QTimer timer_;
     std::deque<Expected> queue_;
     QList<QPointer<QWidget>> answered_;
+    QList<QPointer<QWidget>> scheduled_;
 };
