@@ -32,6 +32,7 @@ screenshot: $(BUILD)/zelvik
 
 bench: $(BUILD)/zelvik
 	$(BUILD)/bench/bench_typing
+	$(BUILD)/bench/bench_message_file
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DZELVIK_SANITIZE=ON

@@ -123,11 +123,12 @@ void TestMessageFiles::fileDialogsAsLaidOut() {
 // Answers of a Question box: a button's text, or a key.
 static void expectAnswer(ModalAnswers& modals, const QString& answer,
                          std::shared_ptr<SeenBox>& seen) {
-    if (answer == u"<Esc>") {
+    if (answer.startsWith(u'<')) {
         seen = std::make_shared<SeenBox>();
-        modals.expect([seen](QWidget* modal) {
+        const Qt::Key key = answer == u"<Esc>" ? Qt::Key_Escape : Qt::Key_Return;
+        modals.expect([seen, key](QWidget* modal) {
             seen->text = qobject_cast<QMessageBox*>(modal)->text();
-            QTest::keyClick(modal, Qt::Key_Escape);
+            QTest::keyClick(modal, key);
         });
     } else if (!answer.isEmpty()) {
         seen = modals.expectBox(answer);
@@ -138,24 +139,22 @@ void TestMessageFiles::newCommand_data() {
     QTest::addColumn<bool>("hasFile");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("saveAs"); // "-": no save dialog; "": cancelled
+    QTest::addColumn<QString>("saveAs");  // "-": no save dialog; "": cancelled
+    QTest::addColumn<QString>("written"); // the file that holds the text afterwards
     QTest::addColumn<bool>("emptied");
-    QTest::newRow("unmodified") << false << false << ""
-                                << "-" << true;
-    QTest::newRow("unmodified file") << true << false << ""
-                                     << "-" << true;
-    QTest::newRow("No") << false << true << "&No"
-                        << "-" << true;
-    QTest::newRow("Cancel") << false << true << "Cancel"
-                            << "-" << false;
-    QTest::newRow("Esc") << true << true << "<Esc>"
-                         << "-" << false;
-    QTest::newRow("Yes, saved through the dialog") << false << true << "&Yes"
-                                                   << "new.txt" << true;
-    QTest::newRow("Yes, dialog cancelled") << false << true << "&Yes"
-                                           << "" << false;
-    QTest::newRow("Yes, saved to the current file") << true << true << "&Yes"
-                                                    << "-" << true;
+    auto row = [](const char* name, bool hasFile, bool modified, const char* answer,
+                  const char* saveAs, const char* written, bool emptied) {
+        QTest::newRow(name) << hasFile << modified << answer << saveAs << written << emptied;
+    };
+    row("unmodified", false, false, "", "-", "", true);
+    row("unmodified file", true, false, "", "-", "", true);
+    row("No", true, true, "&No", "-", "", true);
+    row("Cancel", false, true, "Cancel", "-", "", false);
+    row("Esc", true, true, "<Esc>", "-", "", false);
+    row("Enter saves", true, true, "<Enter>", "-", "cur.txt", true);
+    row("Yes, saved through the dialog", false, true, "&Yes", "new.txt", "new.txt", true);
+    row("Yes, dialog cancelled", false, true, "&Yes", "", "", false);
+    row("Yes, saved to the current file", true, true, "&Yes", "-", "cur.txt", true);
 }
 
 void TestMessageFiles::newCommand() {
@@ -163,9 +162,11 @@ void TestMessageFiles::newCommand() {
     QFETCH(bool, modified);
     QFETCH(QString, answer);
     QFETCH(QString, saveAs);
+    QFETCH(QString, written);
     QFETCH(bool, emptied);
+    fixture->writeFile("cur.txt", "old");
     if (hasFile)
-        openQuietly("cur.txt", "old");
+        Form1->openMessageFile(path("cur.txt"));
     if (modified)
         type("abc");
     const QString text = Form1->Memo1->text();
@@ -187,9 +188,16 @@ void TestMessageFiles::newCommand() {
             QCOMPARE(seen->buttons, (QStringList{"&No", "&Yes", "Cancel"}));
         }
     }
-    if (answer == u"&Yes" && !saveAs.isEmpty())
-        QCOMPARE(bytesOf(saveAs == u"-" ? "cur.txt" : saveAs),
-                 QByteArray("oldabc").right(hasFile ? 6 : 3));
+    QStringList files = {"cur.txt"};
+    if (!written.isEmpty()) {
+        QCOMPARE(bytesOf(written), text.toLatin1());
+        files = QStringList{"cur.txt", written};
+        files.removeDuplicates();
+    }
+    QCOMPARE(QDir(path({})).entryList(QDir::Files), files);
+    if (written != u"cur.txt")
+        QCOMPARE(bytesOf("cur.txt"), QByteArray("old"));
+
     if (emptied) {
         verifyShowsText(QString());
         QVERIFY(!Form1->Modified);
@@ -200,8 +208,6 @@ void TestMessageFiles::newCommand() {
         QVERIFY(Form1->Modified);
         QCOMPARE(Form1->CurrentFileName, fileName);
         QCOMPARE(Form1->windowTitle(), caption);
-        if (saveAs.isEmpty())
-            QVERIFY(QDir(path({})).entryList(QDir::Files).isEmpty());
     }
 }
 
