@@ -109,10 +109,11 @@ void TestCopyClearSplit::copy() {
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QCOMPARE(Form1->Memo1->selectedText(), copied);
     QCOMPARE(Form1->Memo1->selLength(), selectedAfter);
-    if (selLength == 0) // the caret at the end of the whole text
-        QCOMPARE(Form1->Memo1->textCursor().position(),
-                 Form1->Memo1->textCursor().anchor() + Form1->Memo1->document()->characterCount() -
-                     1);
+    if (selLength == 0) { // the whole text selected, the caret at its end
+        QCOMPARE(Form1->Memo1->selStart(), 0);
+        QCOMPARE(Form1->Memo1->textCursor().anchor(), 0);
+        QVERIFY(Form1->Memo1->textCursor().atEnd());
+    }
     // The selection counter follows the selection Copy made.
     QCOMPARE(panel(2), QStringLiteral("Vyznačené :") + QString::number(selectedAfter));
     QCOMPARE(Form1->Memo1->text(), text);
