@@ -149,6 +149,8 @@ public:
     void sbsaveasClick();
     // The save question of the close sequence; false keeps the window open.
     bool askToSaveTextAtClose();
+    // Open's work once a file is chosen: the text, the name, the caption.
+    void openMessageFile(const QString& fileName);
 
     // Copy, clear and split (editor/copy_clear_split.cpp)
     void sbcopyClick();
@@ -226,6 +228,16 @@ private:
     // Connects a signal to a handler run inside the error box guard.
     template <typename Sender, typename Signal, typename Handler>
     void bind(Sender* sender, Signal signal, Handler handler);
+
+    // Message files, copy, clear and split (editor/)
+    // Save to the current file, or through the dialog when there is none;
+    // false when the dialog was cancelled.
+    bool saveCurrentText();
+    // "Uložit zmeny?" when the text is modified; false stops the command.
+    bool askToSaveChanges();
+    // Counters and the buttons that need text, after the text was replaced
+    // without a change event.
+    void showTextState();
 
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;

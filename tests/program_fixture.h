@@ -65,12 +65,21 @@ private:
     QTemporaryDir folder_;
 };
 
-template <typename T> T* control(const char* name)
+// A control of the main window by name. The dialogs are children of the main
+// window and reuse names such as BitBtn1, so the main window's own control
+// comes first.
+template <typename T>
+T* control(const char* name)
 {
-    T* found = Form1 ? Form1->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found)
+    QList<T*> all;
+    if (Form1)
+        all = Form1->findChildren<T*>(QString::fromLatin1(name));
+    for (T* found : all)
+        if (found->window() == Form1)
+            return found;
+    if (all.isEmpty())
         qWarning("no control %s", name);
-    return found;
+    return all.isEmpty() ? nullptr : all.constFirst();
 }
 
 // Runs answer on the next modal window, once it is up; the code that opens the

@@ -1,21 +1,37 @@
 #include "memo_text.h"
 
+// Texts can be megabytes long: each conversion counts first and then writes
+// into a string of the final size, with no appending per character.
+
 namespace memotext {
 
 QString withCrLfBreaks(QStringView text)
 {
-    QString result;
-    result.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            result += u"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] == u'\r') {
+            if (i + 1 < size && text[i + 1] == u'\n')
                 ++i;
-        } else if (c == u'\n') {
-            result += u"\r\n";
+            else
+                ++lone;
+        } else if (text[i] == u'\n') {
+            ++lone;
+        }
+    }
+    if (lone == 0)
+        return text.toString();
+    QString result(size + lone, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            *out++ = u'\r';
+            *out++ = u'\n';
+            if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+                ++i;
         } else {
-            result += c;
+            *out++ = c;
         }
     }
     return result;
@@ -23,21 +39,29 @@ QString withCrLfBreaks(QStringView text)
 
 QString toDocument(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype size = text.size();
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (text[i] == u'\r' && text[i + 1] == u'\n') {
+            ++pairs;
+            ++i;
+        }
+    }
+    QString result(size - pairs, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                result += u'\n';
+            if (i + 1 < size && text[i + 1] == u'\n') {
+                *out++ = u'\n';
                 ++i;
             } else {
-                result += kLoneCrMark;
+                *out++ = kLoneCrMark;
             }
         } else if (c == u'\n') {
-            result += kLoneLfMark;
+            *out++ = kLoneLfMark;
         } else {
-            result += c;
+            *out++ = c;
         }
     }
     return result;
@@ -45,22 +69,27 @@ QString toDocument(QStringView text)
 
 QString fromDocument(QStringView raw)
 {
-    QString result;
-    result.reserve(raw.size() + raw.size() / 32);
+    qsizetype breaks = 0;
+    for (QChar c : raw)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            ++breaks;
+    QString result(raw.size() + breaks, Qt::Uninitialized);
+    QChar* out = result.data();
     for (QChar c : raw) {
         switch (c.unicode()) {
         case QChar::ParagraphSeparator:
         case QChar::LineSeparator:
-            result += u"\r\n";
+            *out++ = u'\r';
+            *out++ = u'\n';
             break;
         case 0x240D:
-            result += u'\r';
+            *out++ = u'\r';
             break;
         case 0x240A:
-            result += u'\n';
+            *out++ = u'\n';
             break;
         default:
-            result += c;
+            *out++ = c;
         }
     }
     return result;
