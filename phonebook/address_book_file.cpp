@@ -18,12 +18,16 @@ void TForm1::LoadAddressBook() {
         // adds a row: the rows left over from before are gone.
         StringGrid1->setGridRowCount(2);
         StringGrid1->setGridRowCount(int(entries.size()) + 1);
-        int row = 1;
+        QStringList names;
+        QStringList numbers;
+        names.reserve(entries.size());
+        numbers.reserve(entries.size());
         for (const addressbook::Entry& entry : entries) {
-            StringGrid1->setCellText(0, row, entry.name);
-            StringGrid1->setCellText(1, row, entry.number);
-            ++row;
+            names.append(entry.name);
+            numbers.append(entry.number);
         }
+        StringGrid1->setColumnTexts(0, 1, names);
+        StringGrid1->setColumnTexts(1, 1, numbers);
     }
     if (!file.error.isEmpty())
         throw Error(file.error);

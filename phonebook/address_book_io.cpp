@@ -136,8 +136,9 @@ FileContents readFile(const QString& path) {
 
     QByteArray& bytes = contents.bytes;
     struct stat status;
+    // Room for the whole file and one more chunk, which finds its end.
     if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
+        bytes.reserve(qsizetype(status.st_size) + kReadChunk);
     for (;;) {
         const qsizetype before = bytes.size();
         bytes.resize(before + kReadChunk);

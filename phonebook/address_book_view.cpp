@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 void TForm1::buildAddressBookView() {
     Panel6 = placed(new Panel(this), "Panel6", 0, 0, 417, 257);
@@ -88,8 +89,17 @@ void TForm1::StringGrid1SetEditText(int, int, const QString&) {
 void TForm1::FillNamePicker() {
     ComboBox1->clearAll();
     const int rows = StringGrid1->gridRowCount();
+    QStringList names;
+    names.reserve(rows - 1);
     for (int row = 1; row < rows; ++row)
-        ComboBox1->addEntry(StringGrid1->cellText(0, row));
+        names.append(StringGrid1->cellText(0, row));
+    // All names in one insertion, far faster than one at a time for a long
+    // list. The first item of an empty box becomes its current one; the
+    // picker is to show no name, as it was cleared.
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setText(QString());
 }
 
 void TForm1::SpeedButton4Click() {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <limits>
@@ -205,6 +206,19 @@ void StringGrid::setCellText(int column, int row, const QString& text) {
     } else if (!text.isEmpty()) {
         setItem(row - 1, column, new QTableWidgetItem(text));
     }
+}
+
+void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& texts) {
+    {
+        // Without a change signal per cell; the view is told once below.
+        const QSignalBlocker quiet(model());
+        int row = firstRow;
+        for (const QString& text : texts)
+            setCellText(column, row++, text);
+    }
+    viewport()->update();
+    if (editor_)
+        itemDelegate()->setEditorData(editor_, editing_);
 }
 
 void StringGrid::setCurrentGridRow(int row) {

@@ -48,6 +48,9 @@ public:
     // no text.
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString& text);
+    // texts[i] into the column's cell of row firstRow + i, as setCellText
+    // does, but many times faster for long lists.
+    void setColumnTexts(int column, int firstRow, const QStringList& texts);
 
     int currentGridRow() const { return currentRow() + 1; }
     int currentGridColumn() const { return currentColumn(); }

@@ -46,6 +46,7 @@ private slots:
     void rowCount_data();
     void rowCount();
     void removedRowsComeBackEmpty();
+    void columnTexts();
     void programMoves();
     void mousePresses_data();
     void mousePresses();
@@ -189,6 +190,21 @@ void TestStringGrid::removedRowsComeBackEmpty() {
     QCOMPARE(grid->cellText(0, 2), QStringLiteral("0:2"));
     QCOMPARE(grid->cellText(0, 3), QString());
     QCOMPARE(grid->cellText(1, 3), QString());
+}
+
+void TestStringGrid::columnTexts() {
+    fill(4);
+    QTest::keyClick(grid, Qt::Key_F2);
+    grid->setColumnTexts(0, 1, {"a", "b", "c", "beyond the grid"});
+    QCOMPARE(grid->cellText(0, 1), QStringLiteral("a"));
+    QCOMPARE(grid->cellText(0, 3), QStringLiteral("c"));
+    QCOMPARE(grid->cellText(1, 3), QStringLiteral("1:3"));
+    QCOMPARE(grid->gridRowCount(), 4);
+    // The open editor shows the cell's new text and gives it back on closing.
+    QCOMPARE(editor()->text(), QStringLiteral("a"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCOMPARE(grid->cellText(0, 1), QStringLiteral("a"));
+    QCOMPARE(log, QStringList{"edit 0,1 a"});
 }
 
 void TestStringGrid::programMoves() {
