@@ -13,7 +13,9 @@ constexpr char kEndOfFile = 26;
 } // namespace
 
 QStringList splitLines(QByteArrayView bytes, bool complete) {
-    if (const void* end = std::memchr(bytes.data(), kEndOfFile, size_t(bytes.size())))
+    const void* end =
+        bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), kEndOfFile, size_t(bytes.size()));
+    if (end)
         bytes = bytes.first(static_cast<const char*>(end) - bytes.data());
     // Every byte decodes to one character, so CR and LF keep their places.
     const QString text = codepage::decode(bytes);

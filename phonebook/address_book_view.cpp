@@ -36,11 +36,19 @@ void TForm1::buildAddressBookView() {
 
     bind(SpeedButton4, &SpeedButton::clicked, [this] { SpeedButton4Click(); });
     bind(sbtndeladres, &SpeedButton::clicked, [this] { sbtndeladresClick(); });
-    bind(StringGrid1, &StringGrid::gridClicked, [this] { StringGrid1Click(); });
-    bind(StringGrid1, &StringGrid::selectingCell,
-         [this](int column, int row) { StringGrid1SelectCell(column, row); });
+    // An open cell editor also closes while the window is being destroyed,
+    // after its destructor has run; the grid's events then reach no handler.
+    bind(StringGrid1, &StringGrid::gridClicked, [this] {
+        if (Form1 == this)
+            StringGrid1Click();
+    });
+    bind(StringGrid1, &StringGrid::selectingCell, [this](int column, int row) {
+        if (Form1 == this)
+            StringGrid1SelectCell(column, row);
+    });
     bind(StringGrid1, &StringGrid::editTextSet, [this](int column, int row, const QString& text) {
-        StringGrid1SetEditText(column, row, text);
+        if (Form1 == this)
+            StringGrid1SetEditText(column, row, text);
     });
     bind(BitBtn1, &BitButton::clicked, [this] { BitBtn1Click(); });
     bind(BitBtn2, &BitButton::clicked, [this] { BitBtn2Click(); });
@@ -122,7 +130,7 @@ void TForm1::sbtndeladresClick() {
     // Only a clear yes deletes; closing the box is a no.
     if (askQuestion(this, question, BoxType::Information, BoxButtons::YesNo) != Answer::Yes)
         return;
-    // The rows may have changed while the question was up.
+    // Checked again after the modal box, so that no path deletes past the end.
     const int count = StringGrid1->gridRowCount();
     if (doomed >= count)
         return;
@@ -131,10 +139,15 @@ void TForm1::sbtndeladresClick() {
         StringGrid1->setCellText(1, 1, QString());
         return;
     }
-    for (int row = doomed; row + 1 < count; ++row) {
-        StringGrid1->setCellText(0, row, StringGrid1->cellText(0, row + 1));
-        StringGrid1->setCellText(1, row, StringGrid1->cellText(1, row + 1));
+    // Each row below moves up one place; the last row goes.
+    QStringList names;
+    QStringList numbers;
+    for (int row = doomed + 1; row < count; ++row) {
+        names.append(StringGrid1->cellText(0, row));
+        numbers.append(StringGrid1->cellText(1, row));
     }
+    StringGrid1->setColumnTexts(0, doomed, names);
+    StringGrid1->setColumnTexts(1, doomed, numbers);
     StringGrid1->setGridRowCount(count - 1);
 }
 

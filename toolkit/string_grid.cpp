@@ -200,7 +200,10 @@ void StringGrid::setCellText(int column, int row, const QString& text) {
     if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
         return;
     if (row == 0) {
-        horizontalHeaderItem(column)->setText(text);
+        if (QTableWidgetItem* header = horizontalHeaderItem(column))
+            header->setText(text);
+        else
+            setHorizontalHeaderItem(column, new QTableWidgetItem(text));
     } else if (QTableWidgetItem* cell = item(row - 1, column)) {
         cell->setText(text);
     } else if (!text.isEmpty()) {
