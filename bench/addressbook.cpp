@@ -1,6 +1,12 @@
 // Loading and saving an address book of 10,000 entries, against reading and
 // writing the same bytes raw, and filling the grid and the name picker.
-// Each figure is the median of several runs.
+// Each figure is the best and the median of several runs.
+//
+// The heap is kept mapped (no trimming, no separate mappings for big blocks)
+// unless "--default-malloc" is given: on some virtual machines and sandboxes a
+// page fault costs a hundred times what it does on a plain kernel, and the
+// allocator's returning and fetching the same pages at each run would then
+// outweigh the work measured.
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
@@ -20,10 +26,15 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr int kEntries = 10000;
 constexpr int kRuns = 15;
+
+// Keeps the raw read's scan from being optimized away.
+volatile qsizetype lineEnds = 0;
 
 // The best and the median of several runs, after two that warm up the
 // caches and the allocator.
@@ -65,6 +76,11 @@ void report(const char* what, Timing time, Timing raw = {}) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const bool defaultMalloc = argc > 1 && qstrcmp(argv[1], "--default-malloc") == 0;
+    if (!defaultMalloc) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -79,12 +95,18 @@ int main(int argc, char* argv[]) {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
     }
-    createProgramWindows();
+    const QList<addressbook::Entry> entries = addressbook::parse(bytes);
 
+    // The file layer on its own, before any window exists.
+    // A raw read looks at every byte once (it counts the line ends): bytes
+    // read and never looked at cost nothing on some kernels, which would make
+    // the read look free.
     const Timing rawRead = measure([&] {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            file.readAll();
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray data = file.readAll();
+            lineEnds = std::count(data.begin(), data.end(), '\r');
+        }
     });
     const Timing rawWrite = measure([&] {
         QSaveFile file(path);
@@ -98,25 +120,18 @@ int main(int argc, char* argv[]) {
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
     });
-
     const Timing fileLoad = measure([&] {
         const addressbook::FileContents contents = addressbook::readFile(path);
         addressbook::parse(contents.bytes);
     });
-    const Timing fileSave = measure([&] {
-        QList<addressbook::Entry> entries;
-        entries.reserve(kEntries);
-        for (int row = 1; row < Form1->StringGrid1->gridRowCount(); ++row)
-            entries.append(
-                {Form1->StringGrid1->cellText(0, row), Form1->StringGrid1->cellText(1, row)});
-        addressbook::writeFile(path, addressbook::format(entries));
-    });
-    const QList<addressbook::Entry> entries = addressbook::parse(bytes);
-    const Timing splitOnly = measure([&] { addressbook::splitLines(bytes); });
+    const Timing fileSave =
+        measure([&] { addressbook::writeFile(path, addressbook::format(entries)); });
+    const Timing splitOnly = measure([&] { addressbook::parse(bytes); });
     const Timing formatOnly = measure([&] { addressbook::format(entries); });
-    const Timing writeOnly = measure([&] { addressbook::writeFile(path, bytes); });
-    // The program's own routines: file and grid together, from a grid of
-    // one row each time, as at start-up.
+
+    // The program's own routines, file and grid together; each load starts
+    // from a grid of one entry row, as at start-up.
+    createProgramWindows();
     const Timing gridLoad = measure([&] {
         Form1->StringGrid1->setGridRowCount(2);
         Form1->LoadAddressBook();
@@ -124,16 +139,15 @@ int main(int argc, char* argv[]) {
     const Timing gridSave = measure([&] { Form1->SaveAddressBook(); });
     const Timing picker = measure([&] { Form1->FillNamePicker(); });
 
-    std::printf("%d entries, %lld bytes\n", Form1->StringGrid1->gridRowCount() - 1,
-                static_cast<long long>(bytes.size()));
-    report("raw read (QFile::readAll)", rawRead);
+    std::printf("%d entries, %lld bytes, %s heap\n", Form1->StringGrid1->gridRowCount() - 1,
+                static_cast<long long>(bytes.size()), defaultMalloc ? "default" : "pinned");
+    report("raw read (QFile::readAll, one scan)", rawRead);
     report("raw write (QSaveFile, commit)", rawWrite);
     report("plain write (QFile, no sync)", plainWrite);
-    report("load: read, split, decode", fileLoad, rawRead);
-    report("save: format, encode, write", fileSave, rawWrite);
+    report("load: read, decode, split", fileLoad, rawRead);
     report("  of which decode and split", splitOnly, rawRead);
-    report("  of which format and encode", formatOnly);
-    report("  of which safe write", writeOnly, rawWrite);
+    report("save: format, encode, safe write", fileSave, rawWrite);
+    report("  of which format and encode", formatOnly, rawWrite);
     report("LoadAddressBook (file to grid)", gridLoad, rawRead);
     report("SaveAddressBook (grid to file)", gridSave, rawWrite);
     report("FillNamePicker", picker);

@@ -134,33 +134,34 @@ FileContents readFile(const QString& path) {
         return contents;
     }
 
+    // One buffer of the file's size and a byte more, which meets its end; a
+    // file that grows meanwhile gets more room.
     QByteArray& bytes = contents.bytes;
     struct stat status;
-    // Room for the whole file and one more chunk, which finds its end.
-    if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size) + kReadChunk);
+    const bool sized = ::fstat(fd, &status) == 0 && status.st_size > 0;
+    bytes.resize(sized ? qsizetype(status.st_size) + 1 : kReadChunk);
+    qsizetype size = 0;
     for (;;) {
-        const qsizetype before = bytes.size();
-        bytes.resize(before + kReadChunk);
+        if (size == bytes.size())
+            bytes.resize(size + kReadChunk);
+        const qsizetype room = qMin(kReadChunk, bytes.size() - size);
         error = injectedFault(FileStep::Read);
-        const ssize_t got = error ? -1 : ::read(fd, bytes.data() + before, size_t(kReadChunk));
-        if (got < 0 && !error && errno == EINTR) {
-            bytes.resize(before);
+        const ssize_t got = error ? -1 : ::read(fd, bytes.data() + size, size_t(room));
+        if (got < 0 && !error && errno == EINTR)
             continue;
-        }
         if (got <= 0) {
             if (got < 0 && !error)
                 error = lastSystemError();
-            bytes.resize(before);
             break;
         }
         // Nothing from the end mark onward belongs to the file.
-        if (const void* end = std::memchr(bytes.data() + before, kEndOfFile, size_t(got))) {
-            bytes.resize(static_cast<const char*>(end) - bytes.constData());
+        if (const void* end = std::memchr(bytes.constData() + size, kEndOfFile, size_t(got))) {
+            size = static_cast<const char*>(end) - bytes.constData();
             break;
         }
-        bytes.resize(before + got);
+        size += got;
     }
+    bytes.truncate(size);
     if (::close(fd) != 0 && !error)
         error = lastSystemError();
     if (error)
