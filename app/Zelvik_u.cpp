@@ -12,6 +12,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/status_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -235,6 +236,8 @@ void TForm1::FormCreate()
     AddressBookPath = programFolder() + QStringLiteral("adrbook.txt");
     SettingsPath = programFolder() + QStringLiteral("zelvik.ini");
     Modified = false;
+    StringGrid1->setCellText(0, 0, QStringLiteral("Meno "));
+    StringGrid1->setCellText(1, 0, QStringLiteral("Telefon "));
     LoadAddressBook();
     LoadSettings();
     FillNamePicker();

@@ -18,6 +18,7 @@ class Panel;
 class SpeedButton;
 class SpinEdit;
 class StatusBar;
+class StringGrid;
 class TLnkLabel;
 class QCheckBox;
 class QGroupBox;
@@ -70,7 +71,7 @@ public:
     Panel* Panel6 = nullptr;
     SpeedButton* SpeedButton4 = nullptr;
     SpeedButton* sbtndeladres = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
+    StringGrid* StringGrid1 = nullptr;
     BitButton* BitBtn1 = nullptr;
     BitButton* BitBtn2 = nullptr;
 
@@ -169,6 +170,9 @@ public:
     void ComboBox1Change();
     void Edit1Change();
     void SpeedButton6Click();
+    void StringGrid1Click();
+    void StringGrid1SelectCell(int column, int row);
+    void StringGrid1SetEditText(int column, int row, const QString& text);
     // Unconfirmed address book changes at close; false keeps the window open.
     bool askToSaveAddressBookAtClose();
 

@@ -1,0 +1,468 @@
+#include "string_grid.h"
+
+#include "codepage.h"
+#include "dialog_keys.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <limits>
+
+namespace {
+
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Shift is no modifier here: it only picks the character.
+bool hasCommandModifier(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The line edit's own menu names its paste action in newer versions only; the
+// caption is the same text that the menu was made with.
+bool isPasteAction(const QAction* action) {
+    return action->objectName() == u"edit-paste" ||
+           action->text().startsWith(QLineEdit::tr("&Paste"));
+}
+
+// The in-place editor: a line edit that takes typed and pasted input only as
+// a cell may hold it.
+class CellEditor : public QLineEdit {
+public:
+    explicit CellEditor(QWidget* parent)
+        : QLineEdit(parent) {
+        setFrame(false);
+        // A cell has no length limit; a line edit's own would cut long texts.
+        setMaxLength(std::numeric_limits<int>::max());
+        setAcceptDrops(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            pasteFitting(QClipboard::Clipboard);
+            return;
+        }
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.front().isPrint() && !codepage::canEncode(typed)) {
+            event->accept(); // refused: the code page cannot hold it
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString commit = event->commitString();
+        const QString fitting =
+            codepage::canEncode(commit) ? StringGrid::fittingInput(commit) : QString();
+        if (fitting == commit) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent fitted(event->preeditString(), event->attributes());
+        fitted.setCommitString(fitting, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&fitted);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            event->accept();
+            pasteFitting(QClipboard::Selection);
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu();
+        for (QAction* action : menu->actions()) {
+            if (!isPasteAction(action))
+                continue;
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteFitting(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    void pasteFitting(QClipboard::Mode mode) {
+        if (isReadOnly())
+            return;
+        const QString text = StringGrid::fittingInput(QGuiApplication::clipboard()->text(mode));
+        if (!text.isEmpty() || hasSelectedText())
+            insert(text);
+    }
+};
+
+} // namespace
+
+// Makes the grid's editors and hands their keys to the grid first.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(StringGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new CellEditor(parent);
+        grid_->editorOpened(editor, index);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // The cell follows the editor at every change; only a text set from
+        // outside goes back into it, so the cursor stays where the user is.
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text)
+            line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            grid_->editorKeyPressed(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+StringGrid::StringGrid(int columnCount, QWidget* parent)
+    : QTableWidget(1, columnCount, parent) {
+    setItemDelegate(new CellDelegate(this));
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    for (int column = 0; column < columnCount; ++column)
+        setHorizontalHeaderItem(column, new QTableWidgetItem);
+    selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::setCellSize(int width, int height) {
+    horizontalHeader()->setDefaultSectionSize(width);
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void StringGrid::setGridRowCount(int count) {
+    const int rows = qMax(count, 2) - 1;
+    if (rows == rowCount())
+        return;
+    if (rows < rowCount() && currentRow() >= rows)
+        moveCurrent(model()->index(rows - 1, qMax(currentColumn(), 0)), false);
+    setRowCount(rows);
+}
+
+QString StringGrid::cellText(int column, int row) const {
+    if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
+        return {};
+    const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
+    return cell ? cell->text() : QString();
+}
+
+void StringGrid::setCellText(int column, int row, const QString& text) {
+    if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
+        return;
+    if (row == 0) {
+        if (QTableWidgetItem* header = horizontalHeaderItem(column))
+            header->setText(text);
+        else
+            setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+    } else if (QTableWidgetItem* cell = item(row - 1, column)) {
+        cell->setText(text);
+    } else if (!text.isEmpty()) {
+        setItem(row - 1, column, new QTableWidgetItem(text));
+    }
+}
+
+void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& texts) {
+    {
+        // Without a change signal per cell; the view is told once below.
+        const QSignalBlocker quiet(model());
+        int row = firstRow;
+        for (const QString& text : texts)
+            setCellText(column, row++, text);
+    }
+    viewport()->update();
+    if (editor_)
+        itemDelegate()->setEditorData(editor_, editing_);
+}
+
+void StringGrid::setCurrentGridRow(int row) {
+    if (row >= 1 && row < gridRowCount())
+        moveCurrent(model()->index(row - 1, qMax(currentColumn(), 0)), true);
+}
+
+void StringGrid::setCurrentGridColumn(int column) {
+    if (column >= 0 && column < columnCount())
+        moveCurrent(model()->index(qMax(currentRow(), 0), column), true);
+}
+
+QLineEdit* StringGrid::cellEditor() const {
+    return editor_.data();
+}
+
+void StringGrid::openCellEditor() {
+    if (!editor_ && currentIndex().isValid())
+        edit(currentIndex(), AllEditTriggers, nullptr);
+}
+
+void StringGrid::closeCellEditor() {
+    if (QLineEdit* editor = editor_) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QString StringGrid::fittingInput(const QString& input) {
+    QString text = input;
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    while (!text.isEmpty() && isLineBreak(text.back()))
+        text.chop(1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    text.remove(QChar(26));
+    return codepage::toEncodable(text);
+}
+
+void StringGrid::moveCurrent(const QModelIndex& target, bool thenClick) {
+    if (!target.isValid() || target == currentIndex())
+        return;
+    const QPersistentModelIndex destination(target);
+    emit selectingCell(target.column(), target.row() + 1);
+    if (!destination.isValid())
+        return;
+    announced_ = true;
+    selectionModel()->setCurrentIndex(destination, QItemSelectionModel::ClearAndSelect);
+    announced_ = false;
+    if (thenClick)
+        emit gridClicked();
+}
+
+void StringGrid::moveToNeighbour(bool next) {
+    const int columns = columnCount();
+    const int rows = rowCount();
+    int column = qMax(currentColumn(), 0);
+    int row = qMax(currentRow(), 0);
+    if (next) {
+        if (++column == columns) {
+            column = 0;
+            row = (row + 1) % rows;
+        }
+    } else if (--column < 0) {
+        column = columns - 1;
+        row = (row + rows - 1) % rows;
+    }
+    moveCurrent(model()->index(row, column), true);
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Moves that the grid did not make itself are reported all the same.
+    if (!announced_ && current.isValid() && current != previous)
+        emit selectingCell(current.column(), current.row() + 1);
+    QTableWidget::currentChanged(current, previous);
+}
+
+void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& index) {
+    editor_ = editor;
+    editing_ = index;
+    connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& text) {
+        if (editor == editor_)
+            editorEdited(text);
+    });
+}
+
+void StringGrid::editorEdited(const QString& text) {
+    const QPersistentModelIndex index = editing_;
+    setCellText(index.column(), index.row() + 1, text);
+    emit editTextSet(index.column(), index.row() + 1, text);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+    const bool ours = editor && editor == editor_;
+    const QPersistentModelIndex index = editing_;
+    const QString text = ours ? editor_->text() : QString();
+    if (ours) {
+        editor_ = nullptr;
+        editing_ = QPersistentModelIndex();
+    }
+    // Moving on after Tab is the grid's own work, never the delegate's.
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (ours && index.isValid())
+        emit editTextSet(index.column(), index.row() + 1, text);
+}
+
+bool StringGrid::editorKeyPressed(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        moveToNeighbour(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (dialogkeys::isDialogKey(key) && !hasCommandModifier(event->modifiers())) {
+        // The window's button may close the editor, or the whole view, first.
+        if (!dialogkeys::offer(this, key))
+            closeCellEditor();
+        return true;
+    }
+    return false;
+}
+
+bool StringGrid::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            moveToNeighbour(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTableWidget::event(event);
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A press on the header row closes an open editor and does nothing else.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        closeCellEditor();
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool command = hasCommandModifier(event->modifiers());
+    CursorAction move;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (command)
+            break;
+        event->accept();
+        openCellEditor();
+        return;
+    case Qt::Key_Escape:
+        event->ignore(); // a dialog key for the window
+        return;
+    case Qt::Key_Up:
+        move = MoveUp;
+        break;
+    case Qt::Key_Down:
+        move = MoveDown;
+        break;
+    case Qt::Key_Left:
+        move = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        move = MoveRight;
+        break;
+    case Qt::Key_PageUp:
+        move = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        move = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        move = MoveHome;
+        break;
+    case Qt::Key_End:
+        move = MoveEnd;
+        break;
+    default: {
+        const QString typed = event->text();
+        if (!command && !typed.isEmpty() && typed.front().isPrint()) {
+            // Typing into the current cell opens its editor with the key.
+            event->accept();
+            openCellEditor();
+            if (editor_)
+                QCoreApplication::sendEvent(editor_, event);
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    }
+    if (command && event->key() != Qt::Key_Home && event->key() != Qt::Key_End) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    moveCurrent(moveCursor(move, event->modifiers()), true);
+}
+
+void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+    if (event->commitString().isEmpty())
+        return;
+    openCellEditor();
+    if (editor_)
+        QCoreApplication::sendEvent(editor_, event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || event->button() != Qt::LeftButton) {
+        closeCellEditor();
+        return;
+    }
+    if (index == currentIndex())
+        openCellEditor();
+    else
+        moveCurrent(index, false); // the press's own click follows
+    emit gridClicked();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    // No range selection: one current cell at a time.
+    event->accept();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void StringGrid::keyboardSearch(const QString&) {
+    // Typing edits the current cell; it never searches.
+}
