@@ -43,7 +43,8 @@ struct Timing {
     double median = 0;
 };
 
-Timing measure(const std::function<void()>& work) {
+Timing measure(const std::function<void()>& work)
+{
     for (int run = 0; run < 2; ++run)
         work();
     std::vector<double> times;
@@ -57,7 +58,8 @@ Timing measure(const std::function<void()>& work) {
     return {times.front(), times[times.size() / 2]};
 }
 
-QList<addressbook::Entry> sampleEntries() {
+QList<addressbook::Entry> sampleEntries()
+{
     QList<addressbook::Entry> entries;
     for (int i = 0; i < kEntries; ++i)
         entries.append({QStringLiteral("Ľubomíra Šťastná-Kováčová %1").arg(i),
@@ -65,7 +67,8 @@ QList<addressbook::Entry> sampleEntries() {
     return entries;
 }
 
-void report(const char* what, Timing time, Timing raw = {}) {
+void report(const char* what, Timing time, Timing raw = {})
+{
     std::printf("%-36s best %8.3f ms  median %8.3f ms", what, time.best, time.median);
     if (raw.best > 0)
         std::printf("  (%5.2f x raw best, %5.2f x raw median)", time.best / raw.best,
@@ -75,7 +78,8 @@ void report(const char* what, Timing time, Timing raw = {}) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     const bool defaultMalloc = argc > 1 && qstrcmp(argv[1], "--default-malloc") == 0;
     if (!defaultMalloc) {
         mallopt(M_TRIM_THRESHOLD, 1 << 30);

@@ -23,7 +23,8 @@ constexpr qsizetype kFileSize = 1024 * 1024;
 constexpr int kRounds = 21;
 
 // Slovak words in Windows-1250, in lines of about 70 characters.
-QByteArray sampleMessage() {
+QByteArray sampleMessage()
+{
     const QList<QByteArray> words = {"ahoj",
                                      "zajtra",
                                      "pr\xed"
@@ -82,7 +83,8 @@ struct Time {
     double best;
 };
 
-Time measure(const std::function<void()>& run) {
+Time measure(const std::function<void()>& run)
+{
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
         QElapsedTimer timer;
@@ -94,14 +96,16 @@ Time measure(const std::function<void()>& run) {
     return {times[times.size() / 2], times.front()};
 }
 
-void print(const char* what, Time time, Time base, const char* baseName) {
+void print(const char* what, Time time, Time base, const char* baseName)
+{
     std::printf("  %-12s median %7.2f ms = %5.2f x %s   best %7.2f ms = %5.2f x\n", what,
                 time.median, time.median / base.median, baseName, time.best, time.best / base.best);
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kPages = 1000;
 
-QByteArray settingsFile() {
+QByteArray settingsFile()
+{
     Profile profile;
     profile.write(u"formsetup", u"top", u"true");
     profile.write(u"formsetup", u"check1", u"false");
@@ -45,7 +46,8 @@ QByteArray settingsFile() {
 }
 
 // Microseconds per run: the median of several rounds of many runs.
-double timed(int runs, const std::function<void()>& run) {
+double timed(int runs, const std::function<void()>& run)
+{
     std::vector<double> rounds;
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer timer;
@@ -59,7 +61,8 @@ double timed(int runs, const std::function<void()>& run) {
 }
 
 // What LoadSettings reads, as it reads it, without the window.
-qsizetype loadFileLayer(const QString& path) {
+qsizetype loadFileLayer(const QString& path)
+{
     const Profile profile = Profile::load(path);
     qsizetype seen = profile.read(u"formsetup", u"top", QStringLiteral("false")).size();
     seen += profile.read(u"formsetup", u"check1", QStringLiteral("true")).size();
@@ -79,7 +82,8 @@ qsizetype loadFileLayer(const QString& path) {
 // What SaveSettings writes, as it writes it, without the window; the first
 // value alternates so that every save writes the file.
 void saveFileLayer(const QString& path, const QStringList& pages, const QStringList& lengths,
-                   bool top) {
+                   bool top)
+{
     Profile profile = Profile::loadForUpdate(path);
     profile.write(u"formsetup", u"top", top ? u"true" : u"false");
     profile.write(u"formsetup", u"check1", u"false");
@@ -97,7 +101,8 @@ void saveFileLayer(const QString& path, const QStringList& pages, const QStringL
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -211,7 +211,8 @@ int main(int argc, char* argv[])
         const double t = median(times);
         const double m = median(column(program.name, memory));
         char range[32];
-        std::snprintf(range, sizeof range, "%.1f-%.1f", *std::min_element(times.begin(), times.end()),
+        std::snprintf(range, sizeof range, "%.1f-%.1f",
+                      *std::min_element(times.begin(), times.end()),
                       *std::max_element(times.begin(), times.end()));
         std::printf("%-14s %10.1f %17s %8.2f %12.1f %8.2f\n", program.name.c_str(), t, range,
                     t / anchorTime, m, m / anchorMemory);

@@ -5,7 +5,8 @@
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
 
-void TForm1::sbcopyClick() {
+void TForm1::sbcopyClick()
+{
     if (Memo1->selLength() == 0) {
         Memo1->setSelStart(0);
         Memo1->setSelLength(Memo1->length());
@@ -13,7 +14,8 @@ void TForm1::sbcopyClick() {
     Memo1->copySelection();
 }
 
-void TForm1::SpeedButton2Click() {
+void TForm1::SpeedButton2Click()
+{
     if (!Memo1->isEmpty()) {
         if (askQuestion(this, QStringLiteral("Vymazat vsetko ? "), BoxType::Information,
                         BoxButtons::OkCancel) != Answer::Ok)
@@ -23,6 +25,7 @@ void TForm1::SpeedButton2Click() {
     showTextState();
 }
 
-void TForm1::sbtnrozdelClick() {
+void TForm1::sbtnrozdelClick()
+{
     frmrozdel->exec();
 }

@@ -18,7 +18,8 @@ Tfrmrozdel* frmrozdel = nullptr;
 
 Tfrmrozdel::Tfrmrozdel(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
     setObjectName(QStringLiteral("frmrozdel"));
     setWindowTitle(QStringLiteral("ZELvik - Rozdeť SMS"));
     setFixedSize(304, 127);
@@ -56,13 +57,15 @@ Tfrmrozdel::Tfrmrozdel(QWidget* parent)
     BitBtn1->setFocus();
 }
 
-void Tfrmrozdel::showEvent(QShowEvent* event) {
+void Tfrmrozdel::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded(this, [this] { FormActivate(); });
 }
 
-void Tfrmrozdel::keyPressEvent(QKeyEvent* event) {
+void Tfrmrozdel::keyPressEvent(QKeyEvent* event)
+{
     QDialog::keyPressEvent(event);
     // Enter and Esc that a field passes on always find "Rozdel" or "Zavrieť",
     // both always enabled: the key is taken and the field does not beep.
@@ -70,7 +73,8 @@ void Tfrmrozdel::keyPressEvent(QKeyEvent* event) {
         event->accept();
 }
 
-void Tfrmrozdel::FormActivate() {
+void Tfrmrozdel::FormActivate()
+{
     const qsizetype length = Form1->Memo1->length();
     lbldlzkasms->setText(QString::number(length));
     lbldlzkasms->adjustSize();
@@ -79,7 +83,8 @@ void Tfrmrozdel::FormActivate() {
     Sperozdel->setValue(Sperozdel->minValue());
 }
 
-void Tfrmrozdel::BitBtn2Click() {
+void Tfrmrozdel::BitBtn2Click()
+{
     Form1->cborun->setText(QString());
     Form1->SpinEdit1->setValue(0);
     const QString text = Form1->Memo1->text();

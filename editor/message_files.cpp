@@ -5,14 +5,16 @@
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
 
-bool TForm1::SaveText(const QString& FileName) {
+bool TForm1::SaveText(const QString& FileName)
+{
     messageformat::writeFile(FileName, Memo1->text());
     Modified = false;
     sbsave->setEnabled(false);
     return true;
 }
 
-bool TForm1::SaveTextAs(QString& FileName) {
+bool TForm1::SaveTextAs(QString& FileName)
+{
     SaveDialog1.fileName = FileName;
     if (!SaveDialog1.execute(this))
         return false;
@@ -25,13 +27,15 @@ bool TForm1::SaveTextAs(QString& FileName) {
     return true;
 }
 
-bool TForm1::saveCurrentText() {
+bool TForm1::saveCurrentText()
+{
     if (!CurrentFileName.isEmpty())
         return SaveText(CurrentFileName);
     return SaveTextAs(CurrentFileName);
 }
 
-bool TForm1::askToSaveChanges() {
+bool TForm1::askToSaveChanges()
+{
     if (!Modified)
         return true;
     switch (askQuestion(this, QStringLiteral("Uložit zmeny?"), BoxType::Confirmation,
@@ -47,7 +51,8 @@ bool TForm1::askToSaveChanges() {
     }
 }
 
-void TForm1::showTextState() {
+void TForm1::showTextState()
+{
     UpdateCounters();
     const bool hasText = !Memo1->isEmpty();
     sbcopy->setEnabled(hasText);
@@ -55,7 +60,8 @@ void TForm1::showTextState() {
     sbtnrozdel->setEnabled(hasText);
 }
 
-void TForm1::sbnovyClick() {
+void TForm1::sbnovyClick()
+{
     if (!askToSaveChanges())
         return;
     Memo1->clearText();
@@ -65,7 +71,8 @@ void TForm1::sbnovyClick() {
     showTextState();
 }
 
-void TForm1::sbopenClick() {
+void TForm1::sbopenClick()
+{
     if (!askToSaveChanges())
         return;
     if (!OpenDialog1.execute(this))
@@ -73,7 +80,8 @@ void TForm1::sbopenClick() {
     openMessageFile(OpenDialog1.fileName);
 }
 
-void TForm1::openMessageFile(const QString& fileName) {
+void TForm1::openMessageFile(const QString& fileName)
+{
     // Read and checked in full before the text area is touched, so a failed
     // Open keeps the text.
     const QString text = messageformat::readFile(fileName, Memo::kCapacity);
@@ -86,15 +94,18 @@ void TForm1::openMessageFile(const QString& fileName) {
     showTextState();
 }
 
-void TForm1::sbsaveClick() {
+void TForm1::sbsaveClick()
+{
     saveCurrentText();
 }
 
-void TForm1::sbsaveasClick() {
+void TForm1::sbsaveasClick()
+{
     SaveTextAs(CurrentFileName);
 }
 
-bool TForm1::askToSaveTextAtClose() {
+bool TForm1::askToSaveTextAtClose()
+{
     if (!Modified)
         return true;
     switch (askQuestion(this, QStringLiteral("Ulozit zmeny ? "), BoxType::Information,

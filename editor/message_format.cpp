@@ -10,35 +10,41 @@
 namespace messageformat {
 namespace {
 
-SaveFault& saveFault() {
+SaveFault& saveFault()
+{
     static SaveFault fault = SaveFault::None;
     return fault;
 }
 
-Error cannotOpen(const QString& path) {
+Error cannotOpen(const QString& path)
+{
     return Error(QStringLiteral("Cannot open file ") + path);
 }
 
-Error exceedsCapacity() {
+Error exceedsCapacity()
+{
     return Error(QStringLiteral("Text exceeds memo capacity"));
 }
 
 } // namespace
 
-QString decode(QByteArrayView bytes) {
+QString decode(QByteArrayView bytes)
+{
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
     return memotext::withCrLfBreaks(codepage::decode(bytes));
 }
 
-QByteArray encode(QStringView text) {
+QByteArray encode(QStringView text)
+{
     if (codepage::canEncode(text))
         return codepage::encode(text);
     return codepage::encode(codepage::toEncodable(text));
 }
 
-QString readFile(const QString& path, qsizetype capacity) {
+QString readFile(const QString& path, qsizetype capacity)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotOpen(path);
@@ -62,7 +68,8 @@ QString readFile(const QString& path, qsizetype capacity) {
     return text;
 }
 
-void writeFile(const QString& path, QStringView text) {
+void writeFile(const QString& path, QStringView text)
+{
     const QByteArray bytes = encode(text);
     QSaveFile file(path);
     if (saveFault() == SaveFault::CannotCreate || !file.open(QIODevice::WriteOnly))
@@ -80,11 +87,13 @@ void writeFile(const QString& path, QStringView text) {
     }
 }
 
-void setSaveFaultForTests(SaveFault fault) {
+void setSaveFaultForTests(SaveFault fault)
+{
     saveFault() = fault;
 }
 
-QStringList splitPieces(QStringView text, int pieceLength) {
+QStringList splitPieces(QStringView text, int pieceLength)
+{
     const qsizetype n = qMax(1, pieceLength);
     QStringList pieces;
     qsizetype start = 0;

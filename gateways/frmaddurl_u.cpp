@@ -14,7 +14,8 @@ Tfrmaddurl* frmaddurl = nullptr;
 
 Tfrmaddurl::Tfrmaddurl(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
     setObjectName(QStringLiteral("frmaddurl"));
     setWindowTitle(QStringLiteral("Zelvik"));
     setFixedSize(494, 150);
@@ -47,7 +48,8 @@ Tfrmaddurl::Tfrmaddurl(QWidget* parent)
             [this] { guarded(this, [this] { bitbtnOKClick(); }); });
 }
 
-void Tfrmaddurl::showEvent(QShowEvent* event) {
+void Tfrmaddurl::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     // Once the dialog is up, so that an error box shows over it. The
     // dialog coming back to the front after such a box is no new showing.
@@ -60,7 +62,8 @@ void Tfrmaddurl::showEvent(QShowEvent* event) {
         Qt::QueuedConnection);
 }
 
-void Tfrmaddurl::FormActivate() {
+void Tfrmaddurl::FormActivate()
+{
     if (Form1->EditingPage) {
         // The page's row; with none there is nothing to show.
         const QTreeWidgetItem* row = Form1->ListView1->row(Form1->SelectedPageIndex);
@@ -74,7 +77,8 @@ void Tfrmaddurl::FormActivate() {
     }
 }
 
-void Tfrmaddurl::bitbtnOKClick() {
+void Tfrmaddurl::bitbtnOKClick()
+{
     const QString length = QString::number(spedlzkasms->value());
     if (Form1->EditingPage) {
         if (QTreeWidgetItem* row = Form1->ListView1->row(Form1->SelectedPageIndex)) {

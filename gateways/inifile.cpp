@@ -20,13 +20,15 @@ constexpr QStringView kFormSetup = u"formsetup";
 constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
 
-QString boolText(bool value) {
+QString boolText(bool value)
+{
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
 
-void LoadSettings() {
+void LoadSettings()
+{
     using Loaded = TForm1::SettingsLoaded;
     TForm1& form = *Form1;
     form.settingsLoaded = Loaded::Nothing;
@@ -62,7 +64,8 @@ void LoadSettings() {
     form.settingsLoaded = Loaded::Everything;
 }
 
-void SaveSettings() {
+void SaveSettings()
+{
     using Loaded = TForm1::SettingsLoaded;
     const TForm1& form = *Form1;
     const Loaded loaded = form.settingsLoaded;
@@ -93,7 +96,8 @@ void SaveSettings() {
         profile.save(SettingsPath);
 }
 
-bool TForm1::saveSettingsAtClose() {
+bool TForm1::saveSettingsAtClose()
+{
     try {
         SaveSettings();
         return true;

@@ -12,19 +12,22 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-void TForm1::FillPagePicker() {
+void TForm1::FillPagePicker()
+{
     cborun->clearAll();
     for (int i = 0; i < ListView1->rowCount(); ++i)
         cborun->addEntry(ListView1->row(i)->text(0));
 }
 
-void TForm1::FormActivate() {
+void TForm1::FormActivate()
+{
     cborun->setText(SavedPageAddress);
     if (!cborun->text().isEmpty())
         SpeedButton7->setEnabled(true);
 }
 
-void TForm1::cborunChange() {
+void TForm1::cborunChange()
+{
     setViewFlag(pnlsetup, true);
     SpeedButton7->setEnabled(!cborun->text().isEmpty());
     const int picked = cborun->currentIndex();
@@ -37,7 +40,8 @@ void TForm1::cborunChange() {
     setViewFlag(pnlsetup, false);
 }
 
-void TForm1::SpeedButton7Click() {
+void TForm1::SpeedButton7Click()
+{
     if (cborun->text().isEmpty())
         return;
     const QString address = cborun->text();

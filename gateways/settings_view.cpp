@@ -13,7 +13,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-void TForm1::buildSettingsView() {
+void TForm1::buildSettingsView()
+{
     pnlsetup = placed(new Panel(this), "pnlsetup", 0, 0, 417, 257);
 
     GroupBox1 = placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), pnlsetup),
@@ -59,31 +60,36 @@ void TForm1::buildSettingsView() {
     bind(BitBtn4, &BitButton::clicked, [this] { BitBtn4Click(); });
 }
 
-void TForm1::SpeedButton8Click() {
+void TForm1::SpeedButton8Click()
+{
     setViewFlag(pnlsetup, true);
     setViewFlag(Panel5, false);
     setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
 }
 
-void TForm1::CheckBox1Click() {
+void TForm1::CheckBox1Click()
+{
     BitBtn3->setEnabled(true);
     const bool defaultBrowser = CheckBox1->isChecked();
     Editrunbrowser->setEnabled(!defaultBrowser);
     sbtfolder->setEnabled(!defaultBrowser);
 }
 
-void TForm1::sbtfolderClick() {
+void TForm1::sbtfolderClick()
+{
     if (!OpenDialog2.execute(this))
         return;
     Editrunbrowser->clear();
     Editrunbrowser->setText(OpenDialog2.fileName);
 }
 
-void TForm1::ListView1Click() {
+void TForm1::ListView1Click()
+{
     BitBtn3->setEnabled(true);
 }
 
-void TForm1::ListView1SelectItem() {
+void TForm1::ListView1SelectItem()
+{
     const int selected = ListView1->selectedRow();
     sbtnEdit->setEnabled(selected >= 0);
     SbtnVymaz->setEnabled(selected >= 0);
@@ -91,13 +97,15 @@ void TForm1::ListView1SelectItem() {
         SelectedPageIndex = selected;
 }
 
-void TForm1::SpeedButton9Click() {
+void TForm1::SpeedButton9Click()
+{
     EditingPage = false;
     frmaddurl->exec();
     BitBtn3->setEnabled(true);
 }
 
-void TForm1::sbtnEditClick() {
+void TForm1::sbtnEditClick()
+{
     // Only the selected row is edited: after "Storno" no row is selected,
     // and the remembered position may hold another page or none.
     if (ListView1->selectedRow() < 0 || ListView1->selectedRow() != SelectedPageIndex) {
@@ -110,7 +118,8 @@ void TForm1::sbtnEditClick() {
     BitBtn3->setEnabled(true);
 }
 
-void TForm1::SbtnVymazClick() {
+void TForm1::SbtnVymazClick()
+{
     // With no selected row there is nothing to ask about.
     if (ListView1->selectedRow() >= 0 &&
         askQuestion(this, QStringLiteral("Vymazat polozku ? "), BoxType::Confirmation,
@@ -126,14 +135,16 @@ void TForm1::SbtnVymazClick() {
     BitBtn3->setEnabled(true);
 }
 
-void TForm1::BitBtn3Click() {
+void TForm1::BitBtn3Click()
+{
     FillPagePicker();
     setViewFlag(pnlsetup, false);
     setViewFlag(Panel5, true);
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }
 
-void TForm1::BitBtn4Click() {
+void TForm1::BitBtn4Click()
+{
     ListView1->deleteAllRows();
     LastAddedPage = nullptr;
     LoadSettings();

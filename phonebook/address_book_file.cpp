@@ -7,7 +7,8 @@
 #include "toolkit/error.h"
 #include "toolkit/string_grid.h"
 
-void TForm1::LoadAddressBook() {
+void TForm1::LoadAddressBook()
+{
     const addressbook::FileContents file = addressbook::readFile(AddressBookPath);
     if (!file.found)
         return;
@@ -33,7 +34,8 @@ void TForm1::LoadAddressBook() {
         throw Error(file.error);
 }
 
-void TForm1::SaveAddressBook() {
+void TForm1::SaveAddressBook()
+{
     QList<addressbook::Entry> entries;
     const int rows = StringGrid1->gridRowCount();
     entries.reserve(rows - 1);

@@ -22,7 +22,8 @@ struct CodeTables {
     std::array<std::int16_t, 0x10000> byteOf{};
 };
 
-const CodeTables& codeTables() {
+const CodeTables& codeTables()
+{
     static const CodeTables tables = [] {
         CodeTables made;
         made.byteOf.fill(-1);
@@ -40,7 +41,8 @@ const CodeTables& codeTables() {
     return tables;
 }
 
-QString decodeLine(const CodeTables& tables, const char* bytes, qsizetype size) {
+QString decodeLine(const CodeTables& tables, const char* bytes, qsizetype size)
+{
     QString line(size, Qt::Uninitialized);
     QChar* out = line.data();
     for (qsizetype i = 0; i < size; ++i)
@@ -51,7 +53,8 @@ QString decodeLine(const CodeTables& tables, const char* bytes, qsizetype size) 
 // Writes the text's bytes at out and returns the place after them. The
 // encoder would write byte 26, the end mark, for a character the code page
 // cannot hold; it is replaced here instead.
-char* encodeText(const CodeTables& tables, const QString& text, char* out) {
+char* encodeText(const CodeTables& tables, const QString& text, char* out)
+{
     for (QChar c : text) {
         const std::int16_t byte = tables.byteOf[c.unicode()];
         *out++ = byte < 0 ? kReplacement : char(byte);
@@ -61,7 +64,8 @@ char* encodeText(const CodeTables& tables, const QString& text, char* out) {
 
 } // namespace
 
-QStringList splitLines(QByteArrayView bytes, bool complete) {
+QStringList splitLines(QByteArrayView bytes, bool complete)
+{
     const char* data = bytes.data();
     qsizetype size = bytes.size();
     if (const void* end = size ? std::memchr(data, kEndOfFile, size_t(size)) : nullptr)
@@ -84,7 +88,8 @@ QStringList splitLines(QByteArrayView bytes, bool complete) {
     return lines;
 }
 
-QList<Entry> pairLines(const QStringList& lines) {
+QList<Entry> pairLines(const QStringList& lines)
+{
     QList<Entry> entries;
     entries.reserve((lines.size() + 1) / 2);
     for (qsizetype i = 0; i < lines.size(); i += 2)
@@ -92,11 +97,13 @@ QList<Entry> pairLines(const QStringList& lines) {
     return entries;
 }
 
-QList<Entry> parse(QByteArrayView bytes, bool complete) {
+QList<Entry> parse(QByteArrayView bytes, bool complete)
+{
     return pairLines(splitLines(bytes, complete));
 }
 
-QByteArray format(const QList<Entry>& entries) {
+QByteArray format(const QList<Entry>& entries)
+{
     qsizetype size = 0;
     for (const Entry& entry : entries)
         size += entry.name.size() + entry.number.size() + 4;

@@ -20,24 +20,28 @@ namespace {
 constexpr char kEndOfFile = 26;
 constexpr qsizetype kReadChunk = 64 * 1024;
 
-std::function<int(FileStep)>& fault() {
+std::function<int(FileStep)>& fault()
+{
     static std::function<int(FileStep)> hook;
     return hook;
 }
 
-int injectedFault(FileStep step) {
+int injectedFault(FileStep step)
+{
     return fault() ? fault()(step) : 0;
 }
 
 // The error number of the last failing call; never 0, so that a failure
 // whose cause went unrecorded still reads as one.
-int lastSystemError() {
+int lastSystemError()
+{
     return errno != 0 ? errno : EIO;
 }
 
 // The causes that a new file in place of path would fail for, found before
 // anything is written: the save file's own errors do not carry them.
-int createError(const QString& path) {
+int createError(const QString& path)
+{
     const QByteArray native = QFile::encodeName(path);
     struct stat status;
     if (::stat(native.constData(), &status) == 0) {
@@ -54,7 +58,8 @@ int createError(const QString& path) {
     return 0;
 }
 
-int writeAll(int fd, QByteArrayView bytes) {
+int writeAll(int fd, QByteArrayView bytes)
+{
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -74,7 +79,8 @@ int writeAll(int fd, QByteArrayView bytes) {
 
 } // namespace
 
-QString ioErrorMessage(int code) {
+QString ioErrorMessage(int code)
+{
     switch (code) {
     case 2:
         return QStringLiteral("File not found");
@@ -95,7 +101,8 @@ QString ioErrorMessage(int code) {
     }
 }
 
-QString systemErrorMessage(int systemError, FileStep step) {
+QString systemErrorMessage(int systemError, FileStep step)
+{
     const bool reading = step == FileStep::Open || step == FileStep::Read;
     switch (systemError) {
     case ENOENT:
@@ -120,7 +127,8 @@ QString systemErrorMessage(int systemError, FileStep step) {
     }
 }
 
-FileContents readFile(const QString& path) {
+FileContents readFile(const QString& path)
+{
     FileContents contents;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -169,7 +177,8 @@ FileContents readFile(const QString& path) {
     return contents;
 }
 
-void writeFile(const QString& path, QByteArrayView bytes) {
+void writeFile(const QString& path, QByteArrayView bytes)
+{
     int error = injectedFault(FileStep::Create);
     if (!error)
         error = createError(path);
@@ -198,7 +207,8 @@ void writeFile(const QString& path, QByteArrayView bytes) {
         throw Error(systemErrorMessage(lastSystemError(), FileStep::Close));
 }
 
-void setFaultForTests(std::function<int(FileStep)> hook) {
+void setFaultForTests(std::function<int(FileStep)> hook)
+{
     fault() = std::move(hook);
 }
 

@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-void TForm1::buildAddressBookView() {
+void TForm1::buildAddressBookView()
+{
     Panel6 = placed(new Panel(this), "Panel6", 0, 0, 417, 257);
     auto* buttons = placed(new Panel(Panel6), "", 8, 8, 401, 38);
     SpeedButton4 =
@@ -54,7 +55,8 @@ void TForm1::buildAddressBookView() {
     bind(BitBtn2, &BitButton::clicked, [this] { BitBtn2Click(); });
 }
 
-void TForm1::SpeedButton3Click() {
+void TForm1::SpeedButton3Click()
+{
     setViewFlag(Panel5, false);
     setViewFlag(Panel6, true);
     StringGrid1->setCurrentGridRow(1);
@@ -63,7 +65,8 @@ void TForm1::SpeedButton3Click() {
     setWindowTitle(QStringLiteral("ZELvik - Adresár"));
 }
 
-void TForm1::BitBtn1Click() {
+void TForm1::BitBtn1Click()
+{
     FillNamePicker();
     SaveAddressBook();
     setViewFlag(Panel6, false);
@@ -72,7 +75,8 @@ void TForm1::BitBtn1Click() {
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }
 
-void TForm1::BitBtn2Click() {
+void TForm1::BitBtn2Click()
+{
     if (BitBtn1->isEnabled())
         LoadAddressBook();
     setViewFlag(Panel6, false);
@@ -82,19 +86,23 @@ void TForm1::BitBtn2Click() {
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }
 
-void TForm1::StringGrid1SelectCell(int, int row) {
+void TForm1::StringGrid1SelectCell(int, int row)
+{
     SelectedAddressRow = row;
 }
 
-void TForm1::StringGrid1Click() {
+void TForm1::StringGrid1Click()
+{
     sbtndeladres->setEnabled(true);
 }
 
-void TForm1::StringGrid1SetEditText(int, int, const QString&) {
+void TForm1::StringGrid1SetEditText(int, int, const QString&)
+{
     BitBtn1->setEnabled(true);
 }
 
-void TForm1::FillNamePicker() {
+void TForm1::FillNamePicker()
+{
     ComboBox1->clearAll();
     const int rows = StringGrid1->gridRowCount();
     QStringList names;
@@ -110,14 +118,16 @@ void TForm1::FillNamePicker() {
     ComboBox1->setText(QString());
 }
 
-void TForm1::SpeedButton4Click() {
+void TForm1::SpeedButton4Click()
+{
     const int added = StringGrid1->gridRowCount();
     StringGrid1->setGridRowCount(added + 1);
     StringGrid1->setCurrentGridRow(added);
     StringGrid1->setCurrentGridColumn(0);
 }
 
-void TForm1::sbtndeladresClick() {
+void TForm1::sbtndeladresClick()
+{
     // Only an entry row can be deleted; row 0 is the header and a row past
     // the end holds nothing.
     const int rows = StringGrid1->gridRowCount();
@@ -151,7 +161,8 @@ void TForm1::sbtndeladresClick() {
     StringGrid1->setGridRowCount(count - 1);
 }
 
-void TForm1::ComboBox1Change() {
+void TForm1::ComboBox1Change()
+{
     const int index = ComboBox1->currentIndex();
     if (index < 0)
         return;
@@ -160,17 +171,20 @@ void TForm1::ComboBox1Change() {
         Edit1->setText(number);
 }
 
-void TForm1::Edit1Change() {
+void TForm1::Edit1Change()
+{
     SpeedButton6->setEnabled(!Edit1->text().isEmpty());
 }
 
-void TForm1::SpeedButton6Click() {
+void TForm1::SpeedButton6Click()
+{
     Edit1->selectAll();
     if (Edit1->hasSelectedText())
         QGuiApplication::clipboard()->setText(Edit1->selectedText());
 }
 
-bool TForm1::askToSaveAddressBookAtClose() {
+bool TForm1::askToSaveAddressBookAtClose()
+{
     if (!BitBtn1->isEnabled())
         return true;
     switch (askQuestion(this, QStringLiteral("Ulozit zmeny v adresari ? "), BoxType::Information,

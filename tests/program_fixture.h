@@ -68,8 +68,7 @@ private:
 // A control of the main window by name. The dialogs are children of the main
 // window and reuse names such as BitBtn1, so the main window's own control
 // comes first.
-template <typename T>
-T* control(const char* name)
+template <typename T> T* control(const char* name)
 {
     QList<T*> all;
     if (Form1)

@@ -4,7 +4,8 @@
 
 #include <limits>
 
-int toInteger(const QString& text) {
+int toInteger(const QString& text)
+{
     const bool negative = text.startsWith(u'-');
     const QStringView digits =
         negative || text.startsWith(u'+') ? QStringView(text).mid(1) : QStringView(text);

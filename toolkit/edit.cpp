@@ -4,23 +4,27 @@
 
 #include <QMouseEvent>
 
-QValidator::State CodePageValidator::validate(QString& input, int&) const {
+QValidator::State CodePageValidator::validate(QString& input, int&) const
+{
     if (!codepage::canEncode(input))
         input = codepage::toEncodable(input);
     return Acceptable;
 }
 
 Edit::Edit(QWidget* parent)
-    : QLineEdit(parent) {
+    : QLineEdit(parent)
+{
     setValidator(new CodePageValidator(this));
 }
 
-void Edit::mousePressEvent(QMouseEvent* event) {
+void Edit::mousePressEvent(QMouseEvent* event)
+{
     pressedInside_ = event->button() == Qt::LeftButton;
     QLineEdit::mousePressEvent(event);
 }
 
-void Edit::mouseReleaseEvent(QMouseEvent* event) {
+void Edit::mouseReleaseEvent(QMouseEvent* event)
+{
     QLineEdit::mouseReleaseEvent(event);
     const bool click = pressedInside_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());

@@ -16,7 +16,8 @@ class CaptionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
+                          const QModelIndex& index) const override
+    {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setValidator(new CodePageValidator(line));
@@ -27,7 +28,8 @@ public:
 } // namespace
 
 ListView::ListView(QWidget* parent)
-    : QTreeWidget(parent) {
+    : QTreeWidget(parent)
+{
     setColumnCount(0);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -52,14 +54,16 @@ ListView::ListView(QWidget* parent)
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::selectItem);
 }
 
-void ListView::addColumn(const QString& caption, int width) {
+void ListView::addColumn(const QString& caption, int width)
+{
     const int column = columnCount();
     setColumnCount(column + 1);
     headerItem()->setText(column, caption);
     header()->resizeSection(column, width);
 }
 
-QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem) {
+QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem)
+{
     auto* item = new QTreeWidgetItem({caption, subItem});
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
                    Qt::ItemNeverHasChildren);
@@ -67,7 +71,8 @@ QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem
     return item;
 }
 
-void ListView::deleteRow(int index) {
+void ListView::deleteRow(int index)
+{
     QTreeWidgetItem* item = row(index);
     if (!item)
         return;
@@ -78,17 +83,20 @@ void ListView::deleteRow(int index) {
     delete item;
 }
 
-void ListView::deleteAllRows() {
+void ListView::deleteAllRows()
+{
     const QSignalBlocker blocker(this);
     clear();
 }
 
-int ListView::selectedRow() const {
+int ListView::selectedRow() const
+{
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.constFirst());
 }
 
-bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
     // Only the caption is edited in place: a click on the sub-item edits
     // nothing, F2 edits the caption of the current row.
     if (index.isValid() && index.column() != 0) {
@@ -99,7 +107,8 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTreeWidget::edit(index, trigger, event);
 }
 
-void ListView::keyPressEvent(QKeyEvent* event) {
+void ListView::keyPressEvent(QKeyEvent* event)
+{
     const int key = event->key();
     if (state() != EditingState &&
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
@@ -109,7 +118,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-void ListView::mousePressEvent(QMouseEvent* event) {
+void ListView::mousePressEvent(QMouseEvent* event)
+{
     pressedInside_ = event->button() == Qt::LeftButton;
     QTreeWidget::mousePressEvent(event);
     // A click beside the rows unselects.
@@ -117,7 +127,8 @@ void ListView::mousePressEvent(QMouseEvent* event) {
         clearSelection();
 }
 
-void ListView::mouseReleaseEvent(QMouseEvent* event) {
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
     QTreeWidget::mouseReleaseEvent(event);
     const bool click = pressedInside_ && event->button() == Qt::LeftButton &&
                        viewport()->rect().contains(event->position().toPoint());

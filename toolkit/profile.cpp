@@ -22,7 +22,8 @@ struct CodeTables {
     QHash<char16_t, uchar> toByte; // the characters above ASCII
     std::array<uchar, 256> folded{};
 
-    CodeTables() {
+    CodeTables()
+    {
         QByteArray all(256, Qt::Uninitialized);
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
@@ -36,7 +37,8 @@ struct CodeTables {
             folded[i] = byteOf(QChar(toChar[i]).toLower()).value_or(uchar(i));
     }
 
-    std::optional<uchar> byteOf(QChar c) const {
+    std::optional<uchar> byteOf(QChar c) const
+    {
         if (c.unicode() < 0x80)
             return uchar(c.unicode());
         const auto found = toByte.constFind(c.unicode());
@@ -46,12 +48,14 @@ struct CodeTables {
     }
 };
 
-const CodeTables& tables() {
+const CodeTables& tables()
+{
     static const CodeTables instance;
     return instance;
 }
 
-QString decoded(QByteArrayView bytes) {
+QString decoded(QByteArrayView bytes)
+{
     bool ascii = true;
     for (char b : bytes)
         if (uchar(b) >= 0x80) {
@@ -69,7 +73,8 @@ QString decoded(QByteArrayView bytes) {
 }
 
 // One line of the file's bytes; line breaks would make it more.
-QByteArray encodedLine(QStringView text) {
+QByteArray encodedLine(QStringView text)
+{
     const CodeTables& codes = tables();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
@@ -82,11 +87,13 @@ QByteArray encodedLine(QStringView text) {
     return bytes;
 }
 
-bool isBlank(char c) {
+bool isBlank(char c)
+{
     return c == ' ' || c == '\t';
 }
 
-QByteArrayView trimmed(QByteArrayView bytes) {
+QByteArrayView trimmed(QByteArrayView bytes)
+{
     qsizetype begin = 0;
     qsizetype end = bytes.size();
     while (begin < end && isBlank(bytes[begin]))
@@ -97,14 +104,16 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 }
 
 // Without one pair of surrounding single or double quotes.
-QByteArrayView unquoted(QByteArrayView value) {
+QByteArrayView unquoted(QByteArrayView value)
+{
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         return value.sliced(1, value.size() - 2);
     return value;
 }
 
-bool isFolded(QByteArrayView name) {
+bool isFolded(QByteArrayView name)
+{
     const auto& folded = tables().folded;
     for (char b : name)
         if (folded[uchar(b)] != uchar(b))
@@ -112,7 +121,8 @@ bool isFolded(QByteArrayView name) {
     return true;
 }
 
-QByteArray folded(QByteArrayView name) {
+QByteArray folded(QByteArrayView name)
+{
     const auto& table = tables().folded;
     QByteArray copy(name.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -120,7 +130,8 @@ QByteArray folded(QByteArrayView name) {
     return copy;
 }
 
-size_t hashOf(QByteArrayView bytes) {
+size_t hashOf(QByteArrayView bytes)
+{
     quint64 hash = 14695981039346656037u;
     for (char b : bytes)
         hash = (hash ^ uchar(b)) * 1099511628211u;
@@ -134,7 +145,8 @@ size_t hashOf(QByteArrayView bytes) {
 // A name asked for, folded as the file's names are; false when it holds a
 // character the code page cannot, which no name in the file can match.
 using FoldedBuffer = QVarLengthArray<char, 64>;
-bool foldQuery(QStringView name, FoldedBuffer& out) {
+bool foldQuery(QStringView name, FoldedBuffer& out)
+{
     const CodeTables& codes = tables();
     out.resize(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -146,35 +158,41 @@ bool foldQuery(QStringView name, FoldedBuffer& out) {
     return true;
 }
 
-QByteArrayView endBytes(int end) {
+QByteArrayView endBytes(int end)
+{
     static constexpr QByteArrayView kEnds[] = {"", "\n", "\r\n"};
     return kEnds[end];
 }
 
-std::function<bool(const QString&)>& saveFault() {
+std::function<bool(const QString&)>& saveFault()
+{
     static std::function<bool(const QString&)> fault;
     return fault;
 }
 
-QString unableToWrite(const QString& path) {
+QString unableToWrite(const QString& path)
+{
     return QStringLiteral("Unable to write to ") + path;
 }
 
 } // namespace
 
 Profile::Profile(const QByteArray& bytes)
-    : data_(bytes) {
+    : data_(bytes)
+{
     parse();
 }
 
-Profile Profile::load(const QString& path) {
+Profile Profile::load(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Profile();
     return Profile(file.readAll());
 }
 
-Profile Profile::loadForUpdate(const QString& path) {
+Profile Profile::loadForUpdate(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (QFileInfo::exists(path))
@@ -184,17 +202,20 @@ Profile Profile::loadForUpdate(const QString& path) {
     return Profile(file.readAll());
 }
 
-QByteArrayView Profile::view(Span span) const {
+QByteArrayView Profile::view(Span span) const
+{
     return QByteArrayView(span.stored ? store_ : data_).sliced(span.at, span.size);
 }
 
-Profile::Span Profile::stored(QByteArrayView bytes) {
+Profile::Span Profile::stored(QByteArrayView bytes)
+{
     const Span span{store_.size(), bytes.size(), true};
     store_.append(bytes);
     return span;
 }
 
-void Profile::parse() {
+void Profile::parse()
+{
     sections_.clear();
     sections_.append(Section()); // what precedes the first section
     const char* const begin = data_.constData();
@@ -243,7 +264,8 @@ void Profile::parse() {
         index(section);
 }
 
-void Profile::index(Section& section) const {
+void Profile::index(Section& section) const
+{
     qsizetype capacity = 16;
     while (capacity < 2 * (section.lines.size() + 1))
         capacity *= 2;
@@ -254,7 +276,8 @@ void Profile::index(Section& section) const {
 }
 
 // Indexes the line's name unless an earlier line has it; false then.
-bool Profile::insertKey(Section& section, qsizetype line) const {
+bool Profile::insertKey(Section& section, qsizetype line) const
+{
     const QByteArrayView name = view(section.lines[line].name);
     const qsizetype mask = section.buckets.size() - 1;
     for (qsizetype bucket = qsizetype(hashOf(name)) & mask;; bucket = (bucket + 1) & mask) {
@@ -268,7 +291,8 @@ bool Profile::insertKey(Section& section, qsizetype line) const {
     }
 }
 
-qsizetype Profile::findKey(const Section& section, QByteArrayView folded) const {
+qsizetype Profile::findKey(const Section& section, QByteArrayView folded) const
+{
     const qsizetype mask = section.buckets.size() - 1;
     for (qsizetype bucket = qsizetype(hashOf(folded)) & mask;; bucket = (bucket + 1) & mask) {
         const qsizetype held = section.buckets[bucket];
@@ -279,14 +303,16 @@ qsizetype Profile::findKey(const Section& section, QByteArrayView folded) const 
     }
 }
 
-qsizetype Profile::findSection(QByteArrayView folded) const {
+qsizetype Profile::findSection(QByteArrayView folded) const
+{
     for (qsizetype i = 1; i < sections_.size(); ++i)
         if (view(sections_[i].name) == folded)
             return i;
     return -1;
 }
 
-QString Profile::read(QStringView section, QStringView key, const QString& defaultValue) const {
+QString Profile::read(QStringView section, QStringView key, const QString& defaultValue) const
+{
     FoldedBuffer name;
     if (!foldQuery(section, name))
         return defaultValue;
@@ -302,7 +328,8 @@ QString Profile::read(QStringView section, QStringView key, const QString& defau
     return decoded(value.first(qMin(value.size(), kMaxValueLength)));
 }
 
-void Profile::write(QStringView section, QStringView key, QStringView value) {
+void Profile::write(QStringView section, QStringView key, QStringView value)
+{
     const QByteArray valueBytes = encodedLine(value);
     FoldedBuffer name;
     const bool sectionCanMatch = foldQuery(section, name);
@@ -368,12 +395,14 @@ void Profile::write(QStringView section, QStringView key, QStringView value) {
     modified_ = true;
 }
 
-void Profile::appendLine(QByteArray& out, const Line& line) const {
+void Profile::appendLine(QByteArray& out, const Line& line) const
+{
     out.append(view(line.text));
     out.append(endBytes(int(line.end)));
 }
 
-QByteArray Profile::bytes() const {
+QByteArray Profile::bytes() const
+{
     qsizetype size = 0;
     for (const Section& section : sections_) {
         size += section.header.text.size + 2;
@@ -391,7 +420,8 @@ QByteArray Profile::bytes() const {
     return out;
 }
 
-void Profile::save(const QString& path) const {
+void Profile::save(const QString& path) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(unableToWrite(path));
@@ -406,6 +436,7 @@ void Profile::save(const QString& path) const {
         throw Error(unableToWrite(path));
 }
 
-void Profile::setSaveFaultForTests(std::function<bool(const QString& path)> fault) {
+void Profile::setSaveFaultForTests(std::function<bool(const QString& path)> fault)
+{
     saveFault() = std::move(fault);
 }

@@ -25,7 +25,8 @@ public:
     static constexpr qsizetype kMaxValueLength = 2047;
 
     Profile()
-        : Profile(QByteArray()) {}
+        : Profile(QByteArray())
+    {}
     explicit Profile(const QByteArray& bytes);
 
     // The file's profile; a missing or unreadable file gives an empty one.

@@ -17,18 +17,21 @@
 
 namespace {
 
-bool isLineBreak(QChar c) {
+bool isLineBreak(QChar c)
+{
     return c == u'\r' || c == u'\n';
 }
 
 // Shift is no modifier here: it only picks the character.
-bool hasCommandModifier(Qt::KeyboardModifiers modifiers) {
+bool hasCommandModifier(Qt::KeyboardModifiers modifiers)
+{
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 // The line edit's own menu names its paste action in newer versions only; the
 // caption is the same text that the menu was made with.
-bool isPasteAction(const QAction* action) {
+bool isPasteAction(const QAction* action)
+{
     return action->objectName() == u"edit-paste" ||
            action->text().startsWith(QLineEdit::tr("&Paste"));
 }
@@ -38,7 +41,8 @@ bool isPasteAction(const QAction* action) {
 class CellEditor : public QLineEdit {
 public:
     explicit CellEditor(QWidget* parent)
-        : QLineEdit(parent) {
+        : QLineEdit(parent)
+    {
         setFrame(false);
         // A cell has no length limit; a line edit's own would cut long texts.
         setMaxLength(std::numeric_limits<int>::max());
@@ -46,7 +50,8 @@ public:
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
+    void keyPressEvent(QKeyEvent* event) override
+    {
         if (event->matches(QKeySequence::Paste)) {
             event->accept();
             pasteFitting(QClipboard::Clipboard);
@@ -60,7 +65,8 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 
-    void inputMethodEvent(QInputMethodEvent* event) override {
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
         const QString commit = event->commitString();
         const QString fitting =
             codepage::canEncode(commit) ? StringGrid::fittingInput(commit) : QString();
@@ -73,7 +79,8 @@ protected:
         QLineEdit::inputMethodEvent(&fitted);
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override {
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
         if (event->button() == Qt::MiddleButton &&
             QGuiApplication::clipboard()->supportsSelection()) {
             event->accept();
@@ -83,7 +90,8 @@ protected:
         QLineEdit::mouseReleaseEvent(event);
     }
 
-    void contextMenuEvent(QContextMenuEvent* event) override {
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
         QMenu* menu = createStandardContextMenu();
         for (QAction* action : menu->actions()) {
             if (!isPasteAction(action))
@@ -97,7 +105,8 @@ protected:
     }
 
 private:
-    void pasteFitting(QClipboard::Mode mode) {
+    void pasteFitting(QClipboard::Mode mode)
+    {
         if (isReadOnly())
             return;
         const QString text = StringGrid::fittingInput(QGuiApplication::clipboard()->text(mode));
@@ -113,16 +122,19 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(StringGrid* grid)
         : QStyledItemDelegate(grid)
-        , grid_(grid) {}
+        , grid_(grid)
+    {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
+                          const QModelIndex& index) const override
+    {
         auto* editor = new CellEditor(parent);
         grid_->editorOpened(editor, index);
         return editor;
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
         // The cell follows the editor at every change; only a text set from
         // outside goes back into it, so the cursor stays where the user is.
         auto* line = static_cast<QLineEdit*>(editor);
@@ -132,12 +144,14 @@ public:
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
+                      const QModelIndex& index) const override
+    {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::KeyPress &&
             grid_->editorKeyPressed(static_cast<QKeyEvent*>(event)))
             return true;
@@ -149,7 +163,8 @@ private:
 };
 
 StringGrid::StringGrid(int columnCount, QWidget* parent)
-    : QTableWidget(1, columnCount, parent) {
+    : QTableWidget(1, columnCount, parent)
+{
     setItemDelegate(new CellDelegate(this));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
@@ -174,13 +189,15 @@ StringGrid::StringGrid(int columnCount, QWidget* parent)
     selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
 }
 
-void StringGrid::setCellSize(int width, int height) {
+void StringGrid::setCellSize(int width, int height)
+{
     horizontalHeader()->setDefaultSectionSize(width);
     verticalHeader()->setDefaultSectionSize(height);
     horizontalHeader()->setFixedHeight(height);
 }
 
-void StringGrid::setGridRowCount(int count) {
+void StringGrid::setGridRowCount(int count)
+{
     const int rows = qMax(count, 2) - 1;
     if (rows == rowCount())
         return;
@@ -189,14 +206,16 @@ void StringGrid::setGridRowCount(int count) {
     setRowCount(rows);
 }
 
-QString StringGrid::cellText(int column, int row) const {
+QString StringGrid::cellText(int column, int row) const
+{
     if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
         return {};
     const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
     return cell ? cell->text() : QString();
 }
 
-void StringGrid::setCellText(int column, int row, const QString& text) {
+void StringGrid::setCellText(int column, int row, const QString& text)
+{
     if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
         return;
     if (row == 0) {
@@ -211,7 +230,8 @@ void StringGrid::setCellText(int column, int row, const QString& text) {
     }
 }
 
-void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& texts) {
+void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& texts)
+{
     {
         // Without a change signal per cell; the view is told once below.
         const QSignalBlocker quiet(model());
@@ -224,33 +244,39 @@ void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& tex
         itemDelegate()->setEditorData(editor_, editing_);
 }
 
-void StringGrid::setCurrentGridRow(int row) {
+void StringGrid::setCurrentGridRow(int row)
+{
     if (row >= 1 && row < gridRowCount())
         moveCurrent(model()->index(row - 1, qMax(currentColumn(), 0)), true);
 }
 
-void StringGrid::setCurrentGridColumn(int column) {
+void StringGrid::setCurrentGridColumn(int column)
+{
     if (column >= 0 && column < columnCount())
         moveCurrent(model()->index(qMax(currentRow(), 0), column), true);
 }
 
-QLineEdit* StringGrid::cellEditor() const {
+QLineEdit* StringGrid::cellEditor() const
+{
     return editor_.data();
 }
 
-void StringGrid::openCellEditor() {
+void StringGrid::openCellEditor()
+{
     if (!editor_ && currentIndex().isValid())
         edit(currentIndex(), AllEditTriggers, nullptr);
 }
 
-void StringGrid::closeCellEditor() {
+void StringGrid::closeCellEditor()
+{
     if (QLineEdit* editor = editor_) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
-QString StringGrid::fittingInput(const QString& input) {
+QString StringGrid::fittingInput(const QString& input)
+{
     QString text = input;
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
@@ -264,7 +290,8 @@ QString StringGrid::fittingInput(const QString& input) {
     return codepage::toEncodable(text);
 }
 
-void StringGrid::moveCurrent(const QModelIndex& target, bool thenClick) {
+void StringGrid::moveCurrent(const QModelIndex& target, bool thenClick)
+{
     if (!target.isValid() || target == currentIndex())
         return;
     const QPersistentModelIndex destination(target);
@@ -278,7 +305,8 @@ void StringGrid::moveCurrent(const QModelIndex& target, bool thenClick) {
         emit gridClicked();
 }
 
-void StringGrid::moveToNeighbour(bool next) {
+void StringGrid::moveToNeighbour(bool next)
+{
     const int columns = columnCount();
     const int rows = rowCount();
     int column = qMax(currentColumn(), 0);
@@ -295,14 +323,16 @@ void StringGrid::moveToNeighbour(bool next) {
     moveCurrent(model()->index(row, column), true);
 }
 
-void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
     // Moves that the grid did not make itself are reported all the same.
     if (!announced_ && current.isValid() && current != previous)
         emit selectingCell(current.column(), current.row() + 1);
     QTableWidget::currentChanged(current, previous);
 }
 
-void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& index) {
+void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& index)
+{
     editor_ = editor;
     editing_ = index;
     connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& text) {
@@ -311,13 +341,15 @@ void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& index) {
     });
 }
 
-void StringGrid::editorEdited(const QString& text) {
+void StringGrid::editorEdited(const QString& text)
+{
     const QPersistentModelIndex index = editing_;
     setCellText(index.column(), index.row() + 1, text);
     emit editTextSet(index.column(), index.row() + 1, text);
 }
 
-void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint)
+{
     const bool ours = editor && editor == editor_;
     const QPersistentModelIndex index = editing_;
     const QString text = ours ? editor_->text() : QString();
@@ -331,7 +363,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         emit editTextSet(index.column(), index.row() + 1, text);
 }
 
-bool StringGrid::editorKeyPressed(QKeyEvent* event) {
+bool StringGrid::editorKeyPressed(QKeyEvent* event)
+{
     const int key = event->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -347,7 +380,8 @@ bool StringGrid::editorKeyPressed(QKeyEvent* event) {
     return false;
 }
 
-bool StringGrid::event(QEvent* event) {
+bool StringGrid::event(QEvent* event)
+{
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
@@ -359,14 +393,16 @@ bool StringGrid::event(QEvent* event) {
     return QTableWidget::event(event);
 }
 
-bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
     // A press on the header row closes an open editor and does nothing else.
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
         closeCellEditor();
     return QTableWidget::eventFilter(watched, event);
 }
 
-void StringGrid::keyPressEvent(QKeyEvent* event) {
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
     const bool command = hasCommandModifier(event->modifiers());
     CursorAction move;
     switch (event->key()) {
@@ -427,7 +463,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     moveCurrent(moveCursor(move, event->modifiers()), true);
 }
 
-void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
+void StringGrid::inputMethodEvent(QInputMethodEvent* event)
+{
     event->accept();
     if (event->commitString().isEmpty())
         return;
@@ -436,7 +473,8 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
         QCoreApplication::sendEvent(editor_, event);
 }
 
-void StringGrid::mousePressEvent(QMouseEvent* event) {
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
     event->accept();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || event->button() != Qt::LeftButton) {
@@ -450,19 +488,23 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     emit gridClicked();
 }
 
-void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
     mousePressEvent(event);
 }
 
-void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
     // No range selection: one current cell at a time.
     event->accept();
 }
 
-void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+void StringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
     event->accept();
 }
 
-void StringGrid::keyboardSearch(const QString&) {
+void StringGrid::keyboardSearch(const QString&)
+{
     // Typing edits the current cell; it never searches.
 }

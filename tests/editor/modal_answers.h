@@ -25,7 +25,8 @@ struct SeenFileDialog {
 
 class ModalAnswers {
 public:
-    ModalAnswers() {
+    ModalAnswers()
+    {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
@@ -33,12 +34,14 @@ public:
 
     // again: the window answered last, still open (a file dialog back from
     // its declined replace question), is to be answered once more.
-    void expect(std::function<void(QWidget*)> answer, bool again = false) {
+    void expect(std::function<void(QWidget*)> answer, bool again = false)
+    {
         queue_.push_back({std::move(answer), again});
     }
 
     // A message box, answered by the button with this text ("&Yes", "OK").
-    std::shared_ptr<SeenBox> expectBox(const QString& buttonText) {
+    std::shared_ptr<SeenBox> expectBox(const QString& buttonText)
+    {
         auto seen = std::make_shared<SeenBox>();
         expect([seen, buttonText](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -66,8 +69,9 @@ public:
 
     // A file dialog, answered with the file name typed in; an empty name
     // cancels it.
-    std::shared_ptr<SeenFileDialog>
-    expectFileDialog(const QString& name, const QString& folder = {}, bool again = false) {
+    std::shared_ptr<SeenFileDialog> expectFileDialog(const QString& name,
+                                                     const QString& folder = {}, bool again = false)
+    {
         auto seen = std::make_shared<SeenFileDialog>();
         expect(
             [seen, name, folder](QWidget* modal) {
@@ -104,7 +108,8 @@ public:
     bool allAnswered() const { return queue_.empty(); }
     QStringList unexpected;
 
-    static QString describe(QWidget* modal) {
+    static QString describe(QWidget* modal)
+    {
         QString text =
             QString::fromLatin1(modal->metaObject()->className()) + u' ' + modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -112,7 +117,8 @@ public:
         return text;
     }
 
-    static void close(QWidget* modal) {
+    static void close(QWidget* modal)
+    {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -125,7 +131,8 @@ private:
         bool again = false;
     };
 
-    void poll() {
+    void poll()
+    {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;

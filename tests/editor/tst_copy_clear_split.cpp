@@ -37,7 +37,8 @@ private slots:
 
 private:
     // Types the text key by key; each CR LF as Ctrl+Enter.
-    static void type(const QString& text) {
+    static void type(const QString& text)
+    {
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
@@ -53,10 +54,12 @@ private:
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static QString panel(int index) { return Form1->StatusBar1->panelText(index); }
-    template <typename T> static T* dialogControl(const char* name) {
+    template <typename T> static T* dialogControl(const char* name)
+    {
         return frmrozdel->findChild<T*>(QString::fromLatin1(name));
     }
-    static bool textButtons(bool enabled) {
+    static bool textButtons(bool enabled)
+    {
         return Form1->sbcopy->isEnabled() == enabled &&
                Form1->SpeedButton2->isEnabled() == enabled &&
                Form1->sbtnrozdel->isEnabled() == enabled;
@@ -66,13 +69,15 @@ private:
     std::unique_ptr<ModalAnswers> modals;
 };
 
-void TestCopyClearSplit::init() {
+void TestCopyClearSplit::init()
+{
     fixture = std::make_unique<ProgramFixture>();
     fixture->start();
     modals = std::make_unique<ModalAnswers>();
 }
 
-void TestCopyClearSplit::cleanup() {
+void TestCopyClearSplit::cleanup()
+{
     const QStringList unexpected = modals->unexpected;
     const bool allAnswered = modals->allAnswered();
     modals.reset();
@@ -81,7 +86,8 @@ void TestCopyClearSplit::cleanup() {
     QVERIFY2(allAnswered, "an expected modal window never came");
 }
 
-void TestCopyClearSplit::copy_data() {
+void TestCopyClearSplit::copy_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
@@ -93,7 +99,8 @@ void TestCopyClearSplit::copy_data() {
     QTest::newRow("selection only") << "ab\r\ncd" << 1 << 4 << "b\r\nc" << 4;
 }
 
-void TestCopyClearSplit::copy() {
+void TestCopyClearSplit::copy()
+{
     QFETCH(QString, text);
     QFETCH(int, selStart);
     QFETCH(int, selLength);
@@ -120,7 +127,8 @@ void TestCopyClearSplit::copy() {
     QCOMPARE(Form1->Modified, modified);
 }
 
-void TestCopyClearSplit::clear_data() {
+void TestCopyClearSplit::clear_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("answer"); // empty: no question
@@ -133,7 +141,8 @@ void TestCopyClearSplit::clear_data() {
     QTest::newRow("Enter") << "abc" << true << "<Enter>" << true;
 }
 
-void TestCopyClearSplit::clear() {
+void TestCopyClearSplit::clear()
+{
     QFETCH(QString, text);
     QFETCH(bool, modified);
     QFETCH(QString, answer);
@@ -171,7 +180,8 @@ void TestCopyClearSplit::clear() {
     QCOMPARE(Form1->Modified, modified);
 }
 
-void TestCopyClearSplit::splitDialogLayout_data() {
+void TestCopyClearSplit::splitDialogLayout_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
@@ -196,7 +206,8 @@ void TestCopyClearSplit::splitDialogLayout_data() {
                              << "frmrozdel" << QRect(192, 96, 105, 25) << "Zavrieť";
 }
 
-void TestCopyClearSplit::splitDialogLayout() {
+void TestCopyClearSplit::splitDialogLayout()
+{
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, place);
@@ -229,7 +240,8 @@ void TestCopyClearSplit::splitDialogLayout() {
     QCOMPARE(Form1->Memo1->text(), QStringLiteral("hello"));
 }
 
-void TestCopyClearSplit::splitDialogWindow() {
+void TestCopyClearSplit::splitDialogWindow()
+{
     type("hello");
     modals->expect([](QWidget* modal) {
         QCOMPARE(modal->windowTitle(), QStringLiteral("ZELvik - Rozdeť SMS"));
@@ -254,7 +266,8 @@ void TestCopyClearSplit::splitDialogWindow() {
     click(Form1->sbtnrozdel);
 }
 
-void TestCopyClearSplit::splitDialogShowsText_data() {
+void TestCopyClearSplit::splitDialogShowsText_data()
+{
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
@@ -268,7 +281,8 @@ void TestCopyClearSplit::splitDialogShowsText_data() {
                                     << "123";
 }
 
-void TestCopyClearSplit::splitDialogShowsText() {
+void TestCopyClearSplit::splitDialogShowsText()
+{
     QFETCH(int, length);
     QFETCH(QString, typed);
     QFETCH(QString, field);
@@ -290,7 +304,8 @@ void TestCopyClearSplit::splitDialogShowsText() {
     QCOMPARE(Form1->Memo1->length(), length);
 }
 
-void TestCopyClearSplit::split_data() {
+void TestCopyClearSplit::split_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("typed"); // empty: the value shown
     QTest::addColumn<QString>("press"); // "Rozdel" clicked, or Enter in the field
@@ -330,7 +345,8 @@ void TestCopyClearSplit::split_data() {
                                                      << "abcdefghijk" + brk;
 }
 
-void TestCopyClearSplit::split() {
+void TestCopyClearSplit::split()
+{
     QFETCH(QString, text);
     QFETCH(QString, typed);
     QFETCH(QString, press);
@@ -367,7 +383,8 @@ void TestCopyClearSplit::split() {
     QVERIFY(textButtons(true));
 }
 
-void TestCopyClearSplit::splitOfEmptyText() {
+void TestCopyClearSplit::splitOfEmptyText()
+{
     // Over an empty text the button is disabled; the dialog still copes.
     modals->expect([](QWidget*) {
         QCOMPARE(dialogControl<QLabel>("lbldlzkasms")->text(), QStringLiteral("0"));
@@ -379,7 +396,8 @@ void TestCopyClearSplit::splitOfEmptyText() {
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  4"));
 }
 
-void TestCopyClearSplit::closingSplitsNothing_data() {
+void TestCopyClearSplit::closingSplitsNothing_data()
+{
     QTest::addColumn<QString>("how");
     QTest::newRow("Enter on the first showing") << "Enter";
     QTest::newRow("Zavrieť") << "Zavrieť";
@@ -387,7 +405,8 @@ void TestCopyClearSplit::closingSplitsNothing_data() {
     QTest::newRow("close box") << "close";
 }
 
-void TestCopyClearSplit::closingSplitsNothing() {
+void TestCopyClearSplit::closingSplitsNothing()
+{
     QFETCH(QString, how);
     Form1->SpinEdit1->setValue(160);
     type("abcdef");

@@ -43,25 +43,29 @@ private:
     QString path(const QString& name) const { return fixture->path(name); }
     QByteArray bytesOf(const QString& name) const { return fixture->readFile(name); }
     // Opens a file without the dialog: text, name and caption as after Open.
-    void openQuietly(const QString& name, const QByteArray& bytes) {
+    void openQuietly(const QString& name, const QByteArray& bytes)
+    {
         fixture->writeFile(name, bytes);
         Form1->openMessageFile(path(name));
     }
     // Typed at the end of the text.
-    static void type(const QString& text) {
+    static void type(const QString& text)
+    {
         QTest::keyClick(Form1->Memo1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(Form1->Memo1, text);
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static QString panel(int index) { return Form1->StatusBar1->panelText(index); }
-    static bool textButtonsEnabled() {
+    static bool textButtonsEnabled()
+    {
         const bool copy = Form1->sbcopy->isEnabled();
         if (Form1->SpeedButton2->isEnabled() != copy || Form1->sbtnrozdel->isEnabled() != copy)
             qWarning("the three text buttons disagree");
         return copy;
     }
     // The counters and the text buttons show the text as it is.
-    static void verifyShowsText(const QString& text) {
+    static void verifyShowsText(const QString& text)
+    {
         QCOMPARE(Form1->Memo1->text(), text);
         QCOMPARE(panel(0), QStringLiteral("Vlozene :  ") + QString::number(text.size()));
         QCOMPARE(panel(2), QStringLiteral("Vyznačené :0"));
@@ -72,13 +76,15 @@ private:
     std::unique_ptr<ModalAnswers> modals;
 };
 
-void TestMessageFiles::init() {
+void TestMessageFiles::init()
+{
     fixture = std::make_unique<ProgramFixture>();
     fixture->start();
     modals = std::make_unique<ModalAnswers>();
 }
 
-void TestMessageFiles::cleanup() {
+void TestMessageFiles::cleanup()
+{
     const QStringList unexpected = modals->unexpected;
     const bool allAnswered = modals->allAnswered();
     modals.reset();
@@ -88,7 +94,8 @@ void TestMessageFiles::cleanup() {
     QVERIFY2(allAnswered, "an expected modal window never came");
 }
 
-void TestMessageFiles::fileDialogsAsLaidOut() {
+void TestMessageFiles::fileDialogsAsLaidOut()
+{
     auto open = modals->expectFileDialog({});
     click(Form1->sbopen);
     QCOMPARE(open->acceptMode, QFileDialog::AcceptOpen);
@@ -122,7 +129,8 @@ void TestMessageFiles::fileDialogsAsLaidOut() {
 
 // Answers of a Question box: a button's text, or a key.
 static void expectAnswer(ModalAnswers& modals, const QString& answer,
-                         std::shared_ptr<SeenBox>& seen) {
+                         std::shared_ptr<SeenBox>& seen)
+{
     if (answer.startsWith(u'<')) {
         seen = std::make_shared<SeenBox>();
         const Qt::Key key = answer == u"<Esc>" ? Qt::Key_Escape : Qt::Key_Return;
@@ -135,7 +143,8 @@ static void expectAnswer(ModalAnswers& modals, const QString& answer,
     }
 }
 
-void TestMessageFiles::newCommand_data() {
+void TestMessageFiles::newCommand_data()
+{
     QTest::addColumn<bool>("hasFile");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("answer");
@@ -157,7 +166,8 @@ void TestMessageFiles::newCommand_data() {
     row("Yes, saved to the current file", true, true, "&Yes", "-", "cur.txt", true);
 }
 
-void TestMessageFiles::newCommand() {
+void TestMessageFiles::newCommand()
+{
     QFETCH(bool, hasFile);
     QFETCH(bool, modified);
     QFETCH(QString, answer);
@@ -211,7 +221,8 @@ void TestMessageFiles::newCommand() {
     }
 }
 
-void TestMessageFiles::openCommand_data() {
+void TestMessageFiles::openCommand_data()
+{
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("saveAs"); // "-": no save dialog; "": cancelled
@@ -239,7 +250,8 @@ void TestMessageFiles::openCommand_data() {
                                                 << "-";
 }
 
-void TestMessageFiles::openCommand() {
+void TestMessageFiles::openCommand()
+{
     QFETCH(bool, modified);
     QFETCH(QString, answer);
     QFETCH(QString, saveAs);
@@ -277,7 +289,8 @@ void TestMessageFiles::openCommand() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path(open));
 }
 
-void TestMessageFiles::openedBytes_data() {
+void TestMessageFiles::openedBytes_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("savedBack");
@@ -292,7 +305,8 @@ void TestMessageFiles::openedBytes_data() {
         << QByteArray("\xd8\x9d\xe1\x9e\xe8") << "Řťážč" << QByteArray("\xd8\x9d\xe1\x9e\xe8");
 }
 
-void TestMessageFiles::openedBytes() {
+void TestMessageFiles::openedBytes()
+{
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
     QFETCH(QByteArray, savedBack);
@@ -306,7 +320,8 @@ void TestMessageFiles::openedBytes() {
     QCOMPARE(bytesOf("out.txt"), savedBack);
 }
 
-void TestMessageFiles::openEmptyFileShowsEmptyText() {
+void TestMessageFiles::openEmptyFileShowsEmptyText()
+{
     openQuietly("full.txt", "former text");
     type("!");
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  12"));
@@ -319,7 +334,8 @@ void TestMessageFiles::openEmptyFileShowsEmptyText() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path("empty.txt"));
 }
 
-void TestMessageFiles::openLongerThanLimitShowsItWhole() {
+void TestMessageFiles::openLongerThanLimitShowsItWhole()
+{
     Form1->SpinEdit1->setValue(160);
     modals->expectFileDialog(path("long.txt"));
     fixture->writeFile("long.txt", QByteArray(200, 'x'));
@@ -332,7 +348,8 @@ void TestMessageFiles::openLongerThanLimitShowsItWhole() {
     QCOMPARE(Form1->Memo1->length(), 200);
 }
 
-void TestMessageFiles::openFailureKeepsText_data() {
+void TestMessageFiles::openFailureKeepsText_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("file"); // written when not empty
     QTest::addColumn<QString>("message"); // empty: "Cannot open file " and the path
@@ -341,7 +358,8 @@ void TestMessageFiles::openFailureKeepsText_data() {
         << "huge.txt" << QByteArray(Memo::kCapacity + 1, 'x') << "Text exceeds memo capacity.";
 }
 
-void TestMessageFiles::openFailureKeepsText() {
+void TestMessageFiles::openFailureKeepsText()
+{
     QFETCH(QString, name);
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
@@ -365,7 +383,8 @@ void TestMessageFiles::openFailureKeepsText() {
     QCOMPARE(Form1->windowTitle(), caption);
 }
 
-void TestMessageFiles::everyByteSurvivesOpenAndSave() {
+void TestMessageFiles::everyByteSurvivesOpenAndSave()
+{
     QByteArray bytes;
     for (int value = 1; value < 256; ++value)
         if (value != '\r' && value != '\n')
@@ -388,7 +407,8 @@ void TestMessageFiles::everyByteSurvivesOpenAndSave() {
     QCOMPARE(back.size(), bytes.size());
 }
 
-void TestMessageFiles::saveAsAddsExtensionAndSetsCaption() {
+void TestMessageFiles::saveAsAddsExtensionAndSetsCaption()
+{
     type("ab");
     QTest::keyClick(Form1->Memo1, Qt::Key_Return, Qt::ControlModifier);
     type("cd");
@@ -403,7 +423,8 @@ void TestMessageFiles::saveAsAddsExtensionAndSetsCaption() {
     QVERIFY(!Form1->sbsave->isEnabled());
 }
 
-void TestMessageFiles::saveAsAsksBeforeReplacing() {
+void TestMessageFiles::saveAsAsksBeforeReplacing()
+{
     fixture->writeFile("there.txt", "former");
     type("new");
     modals->expectFileDialog(path("there.txt"));
@@ -422,7 +443,8 @@ void TestMessageFiles::saveAsAsksBeforeReplacing() {
     QVERIFY(!Form1->Modified);
 }
 
-void TestMessageFiles::hiddenSave() {
+void TestMessageFiles::hiddenSave()
+{
     // With no current file the hidden save asks for a name.
     type("one");
     modals->expectFileDialog(QStringLiteral("first"), path({}));
@@ -441,7 +463,8 @@ void TestMessageFiles::hiddenSave() {
     QCOMPARE(QDir(path({})).entryList(QDir::Files), QStringList{"first.txt"});
 }
 
-void TestMessageFiles::saveFailureKeepsState_data() {
+void TestMessageFiles::saveFailureKeepsState_data()
+{
     QTest::addColumn<QString>("how"); // "save as" or "save"
     QTest::addColumn<QString>("name");
     QTest::addColumn<SaveFault>("fault");
@@ -459,7 +482,8 @@ void TestMessageFiles::saveFailureKeepsState_data() {
                                      << "cur.txt" << SaveFault::WriteFails << "Stream write error.";
 }
 
-void TestMessageFiles::saveFailureKeepsState() {
+void TestMessageFiles::saveFailureKeepsState()
+{
     QFETCH(QString, how);
     QFETCH(QString, name);
     QFETCH(SaveFault, fault);
@@ -496,7 +520,8 @@ void TestMessageFiles::saveFailureKeepsState() {
     QCOMPARE(Form1->windowTitle(), caption);
 }
 
-void TestMessageFiles::clickMarksTextModified() {
+void TestMessageFiles::clickMarksTextModified()
+{
     openQuietly("msg.txt", "text");
     QVERIFY(!Form1->Modified);
     QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -507,7 +532,8 @@ void TestMessageFiles::clickMarksTextModified() {
     QCOMPARE(Form1->Memo1->text(), QStringLiteral("text"));
 }
 
-void TestMessageFiles::closeQuestion_data() {
+void TestMessageFiles::closeQuestion_data()
+{
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("saveAs"); // "-": no save dialog; "": cancelled
@@ -531,7 +557,8 @@ void TestMessageFiles::closeQuestion_data() {
                                      << "cur.txt" << SaveFault::CannotCreate << false;
 }
 
-void TestMessageFiles::closeQuestion() {
+void TestMessageFiles::closeQuestion()
+{
     QFETCH(bool, modified);
     QFETCH(QString, answer);
     QFETCH(QString, saveAs);

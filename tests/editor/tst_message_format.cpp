@@ -28,18 +28,21 @@ private slots:
     void splitPieces();
 
 private:
-    QString writeTemp(const QByteArray& bytes) {
+    QString writeTemp(const QByteArray& bytes)
+    {
         const QString path = folder_.filePath(QStringLiteral("m%1.txt").arg(++files_));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
         return path;
     }
-    static QByteArray read(const QString& path) {
+    static QByteArray read(const QString& path)
+    {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    template <typename Fn> static QString errorOf(Fn&& fn) {
+    template <typename Fn> static QString errorOf(Fn&& fn)
+    {
         try {
             fn();
         } catch (const Error& error) {
@@ -52,7 +55,8 @@ private:
     int files_ = 0;
 };
 
-void TestMessageFormat::everyByteValue_data() {
+void TestMessageFormat::everyByteValue_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("savedBack");
     for (int value = 0; value < 256; ++value) {
@@ -66,7 +70,8 @@ void TestMessageFormat::everyByteValue_data() {
     }
 }
 
-void TestMessageFormat::everyByteValue() {
+void TestMessageFormat::everyByteValue()
+{
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, savedBack);
     const QString path = writeTemp(file);
@@ -77,7 +82,8 @@ void TestMessageFormat::everyByteValue() {
     QCOMPARE(read(path), savedBack);
 }
 
-void TestMessageFormat::codePageLetters() {
+void TestMessageFormat::codePageLetters()
+{
     const QByteArray bytes("\x8a\x9a\xe8\xc8\xbe\xbc\xe1\xf4\xf2\xe0\xa0\x81\x83\x88\x90\x98");
     const QString text = messageformat::decode(bytes);
     QCOMPARE(text.left(11), QStringLiteral("ŠščČľĽáôňŕ\u00a0"));
@@ -87,7 +93,8 @@ void TestMessageFormat::codePageLetters() {
     QCOMPARE(messageformat::encode(u"a\u4e00b"), QByteArray("a?b"));
 }
 
-void TestMessageFormat::lineBreaksAndNul_data() {
+void TestMessageFormat::lineBreaksAndNul_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QByteArray() << "";
@@ -100,13 +107,15 @@ void TestMessageFormat::lineBreaksAndNul_data() {
     QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "";
 }
 
-void TestMessageFormat::lineBreaksAndNul() {
+void TestMessageFormat::lineBreaksAndNul()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(messageformat::decode(bytes), text);
 }
 
-void TestMessageFormat::readErrors_data() {
+void TestMessageFormat::readErrors_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
     const QString exceeds = QStringLiteral("Text exceeds memo capacity");
@@ -118,7 +127,8 @@ void TestMessageFormat::readErrors_data() {
     QTest::newRow("lone LFs grow past it") << QByteArray(6, '\n') << exceeds;
 }
 
-void TestMessageFormat::readErrors() {
+void TestMessageFormat::readErrors()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
     const QString path = writeTemp(bytes);
@@ -131,7 +141,8 @@ void TestMessageFormat::readErrors() {
              QStringLiteral("Cannot open file ") + folder_.path());
 }
 
-void TestMessageFormat::writeReplacesWholeFile() {
+void TestMessageFormat::writeReplacesWholeFile()
+{
     const QString path = writeTemp("a much longer former text\r\n");
     messageformat::writeFile(path, u"ab\r\ncd");
     QCOMPARE(read(path), QByteArray("ab\r\ncd"));
@@ -141,7 +152,8 @@ void TestMessageFormat::writeReplacesWholeFile() {
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files).size(), files_);
 }
 
-void TestMessageFormat::writeFailuresKeepFormerFile_data() {
+void TestMessageFormat::writeFailuresKeepFormerFile_data()
+{
     QTest::addColumn<SaveFault>("fault");
     QTest::addColumn<bool>("missingFolder");
     QTest::addColumn<QString>("error");
@@ -150,7 +162,8 @@ void TestMessageFormat::writeFailuresKeepFormerFile_data() {
     QTest::newRow("disk full") << SaveFault::WriteFails << false << "Stream write error";
 }
 
-void TestMessageFormat::writeFailuresKeepFormerFile() {
+void TestMessageFormat::writeFailuresKeepFormerFile()
+{
     QFETCH(SaveFault, fault);
     QFETCH(bool, missingFolder);
     QFETCH(QString, error);
@@ -168,7 +181,8 @@ void TestMessageFormat::writeFailuresKeepFormerFile() {
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files).size(), filesBefore);
 }
 
-void TestMessageFormat::splitPieces_data() {
+void TestMessageFormat::splitPieces_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("pieces");
@@ -182,7 +196,8 @@ void TestMessageFormat::splitPieces_data() {
     QTest::newRow("negative counts as 1") << "ab" << -7 << QStringList{"a", "b"};
 }
 
-void TestMessageFormat::splitPieces() {
+void TestMessageFormat::splitPieces()
+{
     QFETCH(QString, text);
     QFETCH(int, length);
     QFETCH(QStringList, pieces);

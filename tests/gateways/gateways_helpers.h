@@ -16,7 +16,8 @@
 #include <QLineEdit>
 
 // Replaces a field's text as a user would: select it all, then type.
-inline void retype(QWidget* field, const QString& text) {
+inline void retype(QWidget* field, const QString& text)
+{
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Home);
     QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
@@ -27,21 +28,24 @@ inline void retype(QWidget* field, const QString& text) {
 }
 
 // The page list as "address|length" rows.
-inline QStringList pageRows() {
+inline QStringList pageRows()
+{
     QStringList rows;
     for (int i = 0; i < Form1->ListView1->rowCount(); ++i)
         rows << Form1->ListView1->row(i)->text(0) + u'|' + Form1->ListView1->row(i)->text(1);
     return rows;
 }
 
-inline QStringList pickerEntries() {
+inline QStringList pickerEntries()
+{
     QStringList entries;
     for (int i = 0; i < Form1->cborun->count(); ++i)
         entries << Form1->cborun->itemText(i);
     return entries;
 }
 
-inline void clickRow(int row) {
+inline void clickRow(int row)
+{
     ListView* list = Form1->ListView1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->row(row)).center());
@@ -57,7 +61,8 @@ struct SeenPageDialog {
 // Presses the button that opens the page dialog and fills the dialog in;
 // an empty length leaves the length field as it is.
 inline SeenPageDialog fillPageDialog(SpeedButton* button, const QString& address,
-                                     const QString& length) {
+                                     const QString& length)
+{
     auto seen = std::make_shared<SeenPageDialog>();
     whenModal([seen, address, length](QWidget* modal) {
         auto* dialog = qobject_cast<Tfrmaddurl*>(modal);
@@ -74,12 +79,14 @@ inline SeenPageDialog fillPageDialog(SpeedButton* button, const QString& address
     return *seen;
 }
 
-inline void addPage(const QString& address, const QString& length) {
+inline void addPage(const QString& address, const QString& length)
+{
     fillPageDialog(Form1->SpeedButton9, address, length);
 }
 
 // Picks an entry of the page field from its drop-down list.
-inline void pickEntry(int index) {
+inline void pickEntry(int index)
+{
     ComboEdit* field = Form1->cborun;
     field->showPopup();
     QAbstractItemView* list = field->view();
@@ -90,7 +97,8 @@ inline void pickEntry(int index) {
 }
 
 inline void answerBoxesFrom(std::shared_ptr<QList<SeenBox>> seen, QStringList buttons,
-                            qsizetype index) {
+                            qsizetype index)
+{
     if (index >= buttons.size())
         return;
     whenModal([seen, buttons, index](QWidget* modal) {
@@ -115,7 +123,8 @@ inline void answerBoxesFrom(std::shared_ptr<QList<SeenBox>> seen, QStringList bu
 
 // Answers the coming message boxes one after the other, each with the
 // button of that text, and records what each showed.
-inline std::shared_ptr<QList<SeenBox>> answerBoxes(const QStringList& buttons) {
+inline std::shared_ptr<QList<SeenBox>> answerBoxes(const QStringList& buttons)
+{
     auto seen = std::make_shared<QList<SeenBox>>();
     answerBoxesFrom(seen, buttons, 0);
     return seen;
@@ -124,7 +133,8 @@ inline std::shared_ptr<QList<SeenBox>> answerBoxes(const QStringList& buttons) {
 // Records and closes every modal window that comes up while it lives.
 class ModalGuard {
 public:
-    ModalGuard() {
+    ModalGuard()
+    {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {

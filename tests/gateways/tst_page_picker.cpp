@@ -10,7 +10,8 @@
 
 namespace {
 
-QByteArray settingsWith(const QByteArray& formsetup, const QList<QByteArray>& pages) {
+QByteArray settingsWith(const QByteArray& formsetup, const QList<QByteArray>& pages)
+{
     QByteArray file = "[formsetup]\r\n" + formsetup +
                       "countwww=" + QByteArray::number(pages.size()) + "\r\n[www]\r\n";
     QByteArray lengths = "[lengthsms]\r\n";
@@ -31,7 +32,8 @@ class TestPagePicker : public QObject {
     Q_OBJECT
 private slots:
     void init() { fixture = std::make_unique<ProgramFixture>(); }
-    void cleanup() {
+    void cleanup()
+    {
         shell::setLauncherForTests({});
         fixture.reset();
     }
@@ -50,7 +52,8 @@ private slots:
     void launchFailureReported();
 
 private:
-    void start(const QByteArray& formsetup, const QList<QByteArray>& pages = kPages) {
+    void start(const QByteArray& formsetup, const QList<QByteArray>& pages = kPages)
+    {
         fixture->writeFile("zelvik.ini", settingsWith(formsetup, pages));
         fixture->start();
     }
@@ -58,7 +61,8 @@ private:
     std::unique_ptr<ProgramFixture> fixture;
 };
 
-void TestPagePicker::filledAtStart() {
+void TestPagePicker::filledAtStart()
+{
     start("cborun=www.elsewhere.sk\r\n", {"www.a.sk|1", "|2", "www.a.sk|3", "www.b.sk|4"});
     QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "", "www.a.sk", "www.b.sk"}));
     // The saved address is not among the entries, and still comes back.
@@ -67,7 +71,8 @@ void TestPagePicker::filledAtStart() {
     QVERIFY(Form1->SpeedButton7->isEnabled());
 }
 
-void TestPagePicker::activationOnlyOnce() {
+void TestPagePicker::activationOnlyOnce()
+{
     start("cborun=www.a.sk\r\n");
     QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
     retype(Form1->cborun, "www.typed.sk");
@@ -85,13 +90,15 @@ void TestPagePicker::activationOnlyOnce() {
     QCOMPARE(Form1->cborun->text(), QStringLiteral("www.typed.sk"));
 }
 
-void TestPagePicker::emptySavedAddress() {
+void TestPagePicker::emptySavedAddress()
+{
     start("");
     QCOMPARE(Form1->cborun->text(), QString());
     QVERIFY(!Form1->SpeedButton7->isEnabled());
 }
 
-void TestPagePicker::pick_data() {
+void TestPagePicker::pick_data()
+{
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("limit");
     QTest::newRow("same length as now") << 0 << 160;
@@ -100,7 +107,8 @@ void TestPagePicker::pick_data() {
     QTest::newRow("below the range") << 3 << 0;
 }
 
-void TestPagePicker::pick() {
+void TestPagePicker::pick()
+{
     QFETCH(int, entry);
     QFETCH(int, limit);
     start("maxchar=160\r\n");
@@ -115,7 +123,8 @@ void TestPagePicker::pick() {
     QCOMPARE(Form1->seenView(), Form1->Panel5);
 }
 
-void TestPagePicker::pickWithBadLength() {
+void TestPagePicker::pickWithBadLength()
+{
     start("maxchar=160\r\n");
     auto seen = answerBox("OK");
     pickEntry(4);
@@ -128,7 +137,8 @@ void TestPagePicker::pickWithBadLength() {
     QVERIFY(Form1->SpeedButton7->isEnabled());
 }
 
-void TestPagePicker::typingAndClearing() {
+void TestPagePicker::typingAndClearing()
+{
     start("maxchar=160\r\n");
     QVERIFY(Form1->viewFlag(Form1->pnlsetup));
     Form1->cborun->setFocus();
@@ -141,7 +151,8 @@ void TestPagePicker::typingAndClearing() {
     QVERIFY(!Form1->SpeedButton7->isEnabled());
 }
 
-void TestPagePicker::pickWithoutRowAfterStorno() {
+void TestPagePicker::pickWithoutRowAfterStorno()
+{
     // The entries outnumber the rows once "Storno" has reloaded a shorter
     // list: the last entry has no row, and its pick applies no length.
     start("maxchar=160\r\n", {"www.a.sk|100", "www.b.sk|200"});
@@ -166,7 +177,8 @@ void TestPagePicker::pickWithoutRowAfterStorno() {
     QCOMPARE(Form1->SpinEdit1->value(), 200);
 }
 
-void TestPagePicker::launch_data() {
+void TestPagePicker::launch_data()
+{
     QTest::addColumn<QByteArray>("formsetup");
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("kind"); // -1: nothing launched
@@ -200,7 +212,8 @@ void TestPagePicker::launch_data() {
                                  << QStringList();
 }
 
-void TestPagePicker::launch() {
+void TestPagePicker::launch()
+{
     QFETCH(QByteArray, formsetup);
     QFETCH(QString, address);
     QFETCH(int, kind);
@@ -229,7 +242,8 @@ void TestPagePicker::launch() {
     QCOMPARE(launches[0].arguments, arguments);
 }
 
-void TestPagePicker::launchFailureReported_data() {
+void TestPagePicker::launchFailureReported_data()
+{
     QTest::addColumn<QByteArray>("formsetup");
     QTest::addColumn<QString>("message");
     QTest::newRow("browser command")
@@ -239,7 +253,8 @@ void TestPagePicker::launchFailureReported_data() {
         << QByteArray("check1=true\r\n") << "Adresu sa nepodarilo otvorit: www.a.sk.";
 }
 
-void TestPagePicker::launchFailureReported() {
+void TestPagePicker::launchFailureReported()
+{
     QFETCH(QByteArray, formsetup);
     QFETCH(QString, message);
     start(formsetup + "cborun=www.a.sk\r\n");

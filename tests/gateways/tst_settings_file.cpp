@@ -24,7 +24,8 @@ const QByteArray kTwoPages = "[formsetup]\r\n"
                              "0=160\r\n"
                              "1=459\r\n";
 
-QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& replacement) {
+QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& replacement)
+{
     Q_ASSERT(file.contains(line));
     return file.replace(line, replacement);
 }
@@ -35,7 +36,8 @@ class TestSettingsFile : public QObject {
     Q_OBJECT
 private slots:
     void init() { fixture = std::make_unique<ProgramFixture>(); }
-    void cleanup() {
+    void cleanup()
+    {
         Profile::setSaveFaultForTests({});
         fixture.reset();
     }
@@ -62,7 +64,8 @@ private:
     std::unique_ptr<ProgramFixture> fixture;
 };
 
-void TestSettingsFile::noSettingsFile() {
+void TestSettingsFile::noSettingsFile()
+{
     fixture->start();
     QVERIFY(!Form1->sbtop->isChecked());
     QVERIFY(!Form1->isStayOnTop());
@@ -87,7 +90,8 @@ void TestSettingsFile::noSettingsFile() {
                                                          "countwww=0\r\n"));
 }
 
-void TestSettingsFile::load_data() {
+void TestSettingsFile::load_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("top");
     QTest::addColumn<bool>("defaultBrowser");
@@ -149,7 +153,8 @@ void TestSettingsFile::load_data() {
         << "www.a.sk" << QStringList{"www.a.sk|160", "www.b.sk|abc"};
 }
 
-void TestSettingsFile::load() {
+void TestSettingsFile::load()
+{
     QFETCH(QByteArray, file);
     QFETCH(bool, top);
     QFETCH(bool, defaultBrowser);
@@ -177,7 +182,8 @@ void TestSettingsFile::load() {
     QTRY_COMPARE(Form1->cborun->text(), saved);
 }
 
-void TestSettingsFile::writtenFromScratchAndReadBack() {
+void TestSettingsFile::writtenFromScratchAndReadBack()
+{
     fixture->start();
     QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
     QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
@@ -206,7 +212,8 @@ void TestSettingsFile::writtenFromScratchAndReadBack() {
     QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
 }
 
-void TestSettingsFile::closeUpdatesInPlace() {
+void TestSettingsFile::closeUpdatesInPlace()
+{
     // Comments, blank lines, LF ends, spacing, quotes and unknown keys stay;
     // only the changed value is rewritten where it stands.
     const QByteArray file = "; Zelvik\n"
@@ -239,7 +246,8 @@ void TestSettingsFile::closeUpdatesInPlace() {
     QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "Top = false ", "Top =true"));
 }
 
-void TestSettingsFile::shorterListKeepsHigherKeys() {
+void TestSettingsFile::shorterListKeepsHigherKeys()
+{
     QByteArray file = "[formsetup]\r\ncountwww=5\r\n";
     QByteArray lengths = "[lengthsms]\r\n";
     file += "[www]\r\n";
@@ -273,7 +281,8 @@ void TestSettingsFile::shorterListKeepsHigherKeys() {
     QCOMPARE(pageRows(), (QStringList{"www.d.sk|103", "www.e.sk|104"}));
 }
 
-void TestSettingsFile::hugeCountIsCapped() {
+void TestSettingsFile::hugeCountIsCapped()
+{
     fixture->writeFile("zelvik.ini", withLine(kTwoPages, "countwww=2", "countwww=2147483647"));
     fixture->start();
     QCOMPARE(Form1->ListView1->rowCount(), kMaxPages);
@@ -281,7 +290,8 @@ void TestSettingsFile::hugeCountIsCapped() {
     QCOMPARE(pageRows().constLast(), QStringLiteral("|0"));
 }
 
-void TestSettingsFile::conversionErrorAtStart_data() {
+void TestSettingsFile::conversionErrorAtStart_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("limitLoaded");
@@ -295,7 +305,8 @@ void TestSettingsFile::conversionErrorAtStart_data() {
                                         << "'2x' is not a valid integer value." << true;
 }
 
-void TestSettingsFile::conversionErrorAtStart() {
+void TestSettingsFile::conversionErrorAtStart()
+{
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
     QFETCH(bool, limitLoaded);
@@ -332,7 +343,8 @@ void TestSettingsFile::conversionErrorAtStart() {
     QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "top=false", "top=true"));
 }
 
-void TestSettingsFile::nothingLoadedNothingWritten() {
+void TestSettingsFile::nothingLoadedNothingWritten()
+{
     // A start-up that stopped before the settings were read (an address book
     // that cannot be read) writes none of them.
     fixture->writeFile("zelvik.ini", kTwoPages);
@@ -351,7 +363,8 @@ void TestSettingsFile::nothingLoadedNothingWritten() {
     QVERIFY(!QFile::exists(fixture->path("zelvik.ini")));
 }
 
-void TestSettingsFile::stornoReloadsFromFile() {
+void TestSettingsFile::stornoReloadsFromFile()
+{
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
     QVERIFY(Form1->isStayOnTop());
@@ -379,7 +392,8 @@ void TestSettingsFile::stornoReloadsFromFile() {
     QVERIFY(!Form1->BitBtn3->isEnabled());
 }
 
-void TestSettingsFile::stornoStopsAtConversionError() {
+void TestSettingsFile::stornoStopsAtConversionError()
+{
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
     const QByteArray broken = withLine(kTwoPages, "maxchar=160", "maxchar=x");
@@ -400,13 +414,15 @@ void TestSettingsFile::stornoStopsAtConversionError() {
     QCOMPARE(fixture->readFile("zelvik.ini"), broken);
 }
 
-void TestSettingsFile::failedSaveAtClose_data() {
+void TestSettingsFile::failedSaveAtClose_data()
+{
     QTest::addColumn<bool>("closeWithoutSaving");
     QTest::newRow("stay") << false;
     QTest::newRow("close without saving") << true;
 }
 
-void TestSettingsFile::failedSaveAtClose() {
+void TestSettingsFile::failedSaveAtClose()
+{
     QFETCH(bool, closeWithoutSaving);
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
@@ -436,7 +452,8 @@ void TestSettingsFile::failedSaveAtClose() {
     }
 }
 
-void TestSettingsFile::unreadableSettingsFile() {
+void TestSettingsFile::unreadableSettingsFile()
+{
     // A folder in the file's place: every setting has its default, and the
     // close cannot write.
     QVERIFY(QDir(fixture->path(".")).mkdir("zelvik.ini"));

@@ -26,7 +26,8 @@ const QByteArray kThreePages = "[formsetup]\r\n"
                                "1=459\r\n"
                                "2=abc\r\n";
 
-QString shownText(QWidget* widget) {
+QString shownText(QWidget* widget)
+{
     if (auto* box = qobject_cast<QGroupBox*>(widget))
         return box->title();
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -70,7 +71,8 @@ private slots:
     void rowsSurviveStayOnTopSwitch();
 
 private:
-    void startWith(const QByteArray& settings) {
+    void startWith(const QByteArray& settings)
+    {
         fixture->writeFile("zelvik.ini", settings);
         fixture->start();
         QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
@@ -79,7 +81,8 @@ private:
     std::unique_ptr<ProgramFixture> fixture;
 };
 
-void TestSettingsView::layout_data() {
+void TestSettingsView::layout_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
@@ -105,7 +108,8 @@ void TestSettingsView::layout_data() {
     row("BitBtn4", "pnlsetup", {320, 224, 89, 25}, "Storno", true);
 }
 
-void TestSettingsView::layout() {
+void TestSettingsView::layout()
+{
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, place);
@@ -133,7 +137,8 @@ void TestSettingsView::layout() {
         QVERIFY(Form1->BitBtn4->isCancel());
 }
 
-void TestSettingsView::tabOrder() {
+void TestSettingsView::tabOrder()
+{
     startWith(kThreePages);
     Form1->BitBtn3->setFocus();
     for (QWidget* next :
@@ -144,7 +149,8 @@ void TestSettingsView::tabOrder() {
     }
 }
 
-void TestSettingsView::okEnabledBy_data() {
+void TestSettingsView::okEnabledBy_data()
+{
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("click in the browser command") << "click command" << true;
@@ -158,7 +164,8 @@ void TestSettingsView::okEnabledBy_data() {
     QTest::newRow("opening the view") << "" << false;
 }
 
-void TestSettingsView::okEnabledBy() {
+void TestSettingsView::okEnabledBy()
+{
     QFETCH(QString, action);
     QFETCH(bool, enabled);
     // OK starts enabled with check1 false; "Storno" disables it.
@@ -198,7 +205,8 @@ void TestSettingsView::okEnabledBy() {
     QCOMPARE(Form1->BitBtn3->isEnabled(), enabled);
 }
 
-void TestSettingsView::browserChoice() {
+void TestSettingsView::browserChoice()
+{
     fixture->start();
     QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
     QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
@@ -212,7 +220,8 @@ void TestSettingsView::browserChoice() {
     QVERIFY(!Form1->sbtfolder->isEnabled());
 }
 
-void TestSettingsView::browseForBrowser() {
+void TestSettingsView::browseForBrowser()
+{
     // A browser program's name has no dot and its folder may hold spaces.
     fixture->writeFile("my browser", "#!/bin/sh\n");
     startWith(kThreePages);
@@ -240,7 +249,8 @@ void TestSettingsView::browseForBrowser() {
     QCOMPARE(Form1->Editrunbrowser->text(), fixture->path("my browser"));
 }
 
-void TestSettingsView::pageDialogLayout() {
+void TestSettingsView::pageDialogLayout()
+{
     fixture->start();
     Tfrmaddurl* dialog = frmaddurl;
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Zelvik"));
@@ -295,7 +305,8 @@ void TestSettingsView::pageDialogLayout() {
     QCOMPARE(order[3], dialog->bitbtnStorno);
 }
 
-void TestSettingsView::addPage_data() {
+void TestSettingsView::addPage_data()
+{
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("row");
@@ -322,7 +333,8 @@ void TestSettingsView::addPage_data() {
                                                      << "www.?.sk|1";
 }
 
-void TestSettingsView::addPage() {
+void TestSettingsView::addPage()
+{
     QFETCH(QString, address);
     QFETCH(QString, length);
     QFETCH(QString, row);
@@ -344,7 +356,8 @@ void TestSettingsView::addPage() {
     QVERIFY(Form1->BitBtn3->isEnabled());
 }
 
-void TestSettingsView::editPage() {
+void TestSettingsView::editPage()
+{
     startWith(kThreePages);
     clickRow(1);
     QCOMPARE(Form1->SelectedPageIndex, 1);
@@ -364,14 +377,16 @@ void TestSettingsView::editPage() {
     QCOMPARE(pageRows().size(), 4);
 }
 
-void TestSettingsView::pageDialogCancelled_data() {
+void TestSettingsView::pageDialogCancelled_data()
+{
     QTest::addColumn<QString>("how");
     QTest::newRow("Storno") << "Storno";
     QTest::newRow("Esc") << "Esc";
     QTest::newRow("close box") << "close";
 }
 
-void TestSettingsView::pageDialogCancelled() {
+void TestSettingsView::pageDialogCancelled()
+{
     QFETCH(QString, how);
     startWith(kThreePages);
     QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
@@ -405,7 +420,8 @@ struct AfterError {
 };
 
 // Answers the error box with OK, then the page dialog with Enter.
-void answerErrorThenDialog(std::shared_ptr<AfterError> seen) {
+void answerErrorThenDialog(std::shared_ptr<AfterError> seen)
+{
     whenModal([seen](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen->error = box->text();
@@ -426,7 +442,8 @@ void answerErrorThenDialog(std::shared_ptr<AfterError> seen) {
 
 } // namespace
 
-void TestSettingsView::editRowWithBadLength() {
+void TestSettingsView::editRowWithBadLength()
+{
     // The error shows over the open dialog, which keeps the address and the
     // length of its last use; its OK repairs the row.
     startWith(kThreePages);
@@ -442,7 +459,8 @@ void TestSettingsView::editRowWithBadLength() {
     QCOMPARE(pageRows().at(2), QStringLiteral("www.c.sk|77"));
 }
 
-void TestSettingsView::deletePage_data() {
+void TestSettingsView::deletePage_data()
+{
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("rows");
     const QStringList all = {"www.a.sk|160", "www.b.sk|459", "www.c.sk|abc"};
@@ -451,7 +469,8 @@ void TestSettingsView::deletePage_data() {
     QTest::newRow("Esc") << "Esc" << all;
 }
 
-void TestSettingsView::deletePage() {
+void TestSettingsView::deletePage()
+{
     QFETCH(QString, answer);
     QFETCH(QStringList, rows);
     startWith(kThreePages);
@@ -476,7 +495,8 @@ void TestSettingsView::deletePage() {
     QVERIFY(Form1->BitBtn3->isEnabled());
 }
 
-void TestSettingsView::clickBesideRowsUnselects() {
+void TestSettingsView::clickBesideRowsUnselects()
+{
     startWith(kThreePages);
     clickRow(2);
     QCOMPARE(Form1->SelectedPageIndex, 2);
@@ -487,7 +507,8 @@ void TestSettingsView::clickBesideRowsUnselects() {
     QCOMPARE(Form1->SelectedPageIndex, 2);
 }
 
-void TestSettingsView::editOrDeleteWithoutSelectedRow_data() {
+void TestSettingsView::editOrDeleteWithoutSelectedRow_data()
+{
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("rowsAfterStorno");
     QTest::newRow("Edituj, the position still has a row") << "sbtnEdit" << 3;
@@ -495,7 +516,8 @@ void TestSettingsView::editOrDeleteWithoutSelectedRow_data() {
     QTest::newRow("Vymaz") << "SbtnVymaz" << 3;
 }
 
-void TestSettingsView::editOrDeleteWithoutSelectedRow() {
+void TestSettingsView::editOrDeleteWithoutSelectedRow()
+{
     // After "Storno" no row is selected, yet the buttons keep their state.
     QFETCH(QString, button);
     QFETCH(int, rowsAfterStorno);
@@ -520,7 +542,8 @@ void TestSettingsView::editOrDeleteWithoutSelectedRow() {
     QVERIFY(!Form1->SbtnVymaz->isEnabled());
 }
 
-void TestSettingsView::okRefillsPicker() {
+void TestSettingsView::okRefillsPicker()
+{
     startWith(kThreePages);
     ::addPage("", "0");
     ::addPage("www.a.sk", "1");
@@ -532,7 +555,8 @@ void TestSettingsView::okRefillsPicker() {
     QVERIFY(Form1->BitBtn3->isEnabled());
 }
 
-void TestSettingsView::dialogKeysOfTheView_data() {
+void TestSettingsView::dialogKeysOfTheView_data()
+{
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("pressed");
@@ -545,7 +569,8 @@ void TestSettingsView::dialogKeysOfTheView_data() {
     QTest::newRow("Enter on the check box") << "CheckBox1" << int(Qt::Key_Return) << "BitBtn3";
 }
 
-void TestSettingsView::dialogKeysOfTheView() {
+void TestSettingsView::dialogKeysOfTheView()
+{
     QFETCH(QString, field);
     QFETCH(int, key);
     QFETCH(QString, pressed);
@@ -563,7 +588,8 @@ void TestSettingsView::dialogKeysOfTheView() {
     QCOMPARE(Form1->seenView(), Form1->Panel5);
 }
 
-void TestSettingsView::coveredViewTakesNoDialogKeys() {
+void TestSettingsView::coveredViewTakesNoDialogKeys()
+{
     // Right after start the settings view lies flagged under the editor
     // view: Esc in the page field leaves it alone.
     fixture->writeFile("zelvik.ini", kThreePages);
@@ -580,7 +606,8 @@ void TestSettingsView::coveredViewTakesNoDialogKeys() {
     QCOMPARE(pageRows().size(), 3);
 }
 
-void TestSettingsView::rowsSurviveStayOnTopSwitch() {
+void TestSettingsView::rowsSurviveStayOnTopSwitch()
+{
     startWith(kThreePages);
     QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
     QTest::mouseClick(Form1->sbtop, Qt::LeftButton);

@@ -18,14 +18,16 @@ Q_DECLARE_METATYPE(addressbook::FileStep)
 
 namespace {
 
-QStringList flattened(const QList<Entry>& entries) {
+QStringList flattened(const QList<Entry>& entries)
+{
     QStringList texts;
     for (const Entry& entry : entries)
         texts << entry.name << entry.number;
     return texts;
 }
 
-QList<Entry> entriesOf(const QStringList& texts) {
+QList<Entry> entriesOf(const QStringList& texts)
+{
     QList<Entry> entries;
     for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
         entries.append({texts[i], texts[i + 1]});
@@ -33,14 +35,16 @@ QList<Entry> entriesOf(const QStringList& texts) {
 }
 
 // The file descriptors the process holds open.
-int openFileCount() {
+int openFileCount()
+{
     return int(QDir(QStringLiteral("/proc/self/fd"))
                    .entryList(QDir::NoDotAndDotDot | QDir::System)
                    .size());
 }
 
 // The message of the Error that fn throws, or an empty text.
-template <typename Fn> QString errorOf(Fn fn) {
+template <typename Fn> QString errorOf(Fn fn)
+{
     try {
         fn();
     } catch (const Error& error) {
@@ -77,7 +81,8 @@ private:
     QTemporaryDir folder;
 };
 
-void TestAddressBookFormat::reading_data() {
+void TestAddressBookFormat::reading_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("no bytes") << QByteArray() << QStringList();
@@ -111,13 +116,15 @@ void TestAddressBookFormat::reading_data() {
                                << QStringList{QString(6000, u'x'), "1"};
 }
 
-void TestAddressBookFormat::reading() {
+void TestAddressBookFormat::reading()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, texts);
     QCOMPARE(flattened(addressbook::parse(bytes)), texts);
 }
 
-void TestAddressBookFormat::writing_data() {
+void TestAddressBookFormat::writing_data()
+{
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty address book") << QStringList{"", ""} << QByteArray("\r\n\r\n");
@@ -131,13 +138,15 @@ void TestAddressBookFormat::writing_data() {
     QTest::newRow("outside the code page") << QStringList{"日本", "1"} << QByteArray("??\r\n1\r\n");
 }
 
-void TestAddressBookFormat::writing() {
+void TestAddressBookFormat::writing()
+{
     QFETCH(QStringList, texts);
     QFETCH(QByteArray, bytes);
     QCOMPARE(addressbook::format(entriesOf(texts)), bytes);
 }
 
-void TestAddressBookFormat::everyByteACellHoldsSurvives() {
+void TestAddressBookFormat::everyByteACellHoldsSurvives()
+{
     // Every byte but CR and byte 26, in both columns, LF and NUL included.
     QByteArray all;
     for (int byte = 0; byte < 256; ++byte)
@@ -152,14 +161,16 @@ void TestAddressBookFormat::everyByteACellHoldsSurvives() {
     QCOMPARE(addressbook::parse(bytes), entries);
 }
 
-void TestAddressBookFormat::nameWithCarriageReturnShiftsLaterLines() {
+void TestAddressBookFormat::nameWithCarriageReturnShiftsLaterLines()
+{
     // The file holds texts unchanged; a CR in one is a line end on reading.
     const QByteArray bytes = addressbook::format({{"A\rB", "1"}, {"C", "2"}});
     QCOMPARE(bytes, QByteArray("A\rB\r\n1\r\nC\r\n2\r\n"));
     QCOMPARE(flattened(addressbook::parse(bytes)), (QStringList{"A", "B", "1", "C", "2", ""}));
 }
 
-void TestAddressBookFormat::errorMessages_data() {
+void TestAddressBookFormat::errorMessages_data()
+{
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("2") << 2 << "File not found";
@@ -172,13 +183,15 @@ void TestAddressBookFormat::errorMessages_data() {
     QTest::newRow("locked") << 32 << "I/O error 32";
 }
 
-void TestAddressBookFormat::errorMessages() {
+void TestAddressBookFormat::errorMessages()
+{
     QFETCH(int, code);
     QFETCH(QString, message);
     QCOMPARE(addressbook::ioErrorMessage(code), message);
 }
 
-void TestAddressBookFormat::systemErrors_data() {
+void TestAddressBookFormat::systemErrors_data()
+{
     QTest::addColumn<int>("systemError");
     QTest::addColumn<FileStep>("step");
     QTest::addColumn<QString>("message");
@@ -200,14 +213,16 @@ void TestAddressBookFormat::systemErrors_data() {
     QTest::newRow("busy") << EBUSY << FileStep::Close << "I/O error 16";
 }
 
-void TestAddressBookFormat::systemErrors() {
+void TestAddressBookFormat::systemErrors()
+{
     QFETCH(int, systemError);
     QFETCH(FileStep, step);
     QFETCH(QString, message);
     QCOMPARE(addressbook::systemErrorMessage(systemError, step), message);
 }
 
-void TestAddressBookFormat::readingAFile() {
+void TestAddressBookFormat::readingAFile()
+{
     const QString path = folder.filePath("read.txt");
     QVERIFY(!addressbook::readFile(path).found);
     QVERIFY(QDir(folder.path()).mkdir("read.txt"));
@@ -233,7 +248,8 @@ void TestAddressBookFormat::readingAFile() {
     QCOMPARE(openFileCount(), before);
 }
 
-void TestAddressBookFormat::failedReadKeepsWhatItRead() {
+void TestAddressBookFormat::failedReadKeepsWhatItRead()
+{
     const QString path = folder.filePath("partial.txt");
     QByteArray bytes;
     while (bytes.size() < 100000)
@@ -258,7 +274,8 @@ void TestAddressBookFormat::failedReadKeepsWhatItRead() {
     QCOMPARE(lines.size(), contents.bytes.count('\r'));
 }
 
-void TestAddressBookFormat::failedSaves_data() {
+void TestAddressBookFormat::failedSaves_data()
+{
     QTest::addColumn<FileStep>("step");
     QTest::addColumn<int>("systemError");
     QTest::addColumn<QString>("message");
@@ -270,7 +287,8 @@ void TestAddressBookFormat::failedSaves_data() {
     QTest::newRow("input/output at the end") << FileStep::Close << EIO << "I/O error 5";
 }
 
-void TestAddressBookFormat::failedSaves() {
+void TestAddressBookFormat::failedSaves()
+{
     QFETCH(FileStep, step);
     QFETCH(int, systemError);
     QFETCH(QString, message);
@@ -294,7 +312,8 @@ void TestAddressBookFormat::failedSaves() {
              QStringList{"adrbook.txt"});
 }
 
-void TestAddressBookFormat::savesInPlaceOfTheFormerFile() {
+void TestAddressBookFormat::savesInPlaceOfTheFormerFile()
+{
     const QString path = folder.filePath("adrbook.txt");
     addressbook::writeFile(path, "A\r\n1\r\n");
     addressbook::writeFile(path, "\r\n\r\n");

@@ -24,7 +24,8 @@ namespace {
 class BoxWatch {
 public:
     explicit BoxWatch(QString answer = QStringLiteral("&No"))
-        : answer_(std::move(answer)) {
+        : answer_(std::move(answer))
+    {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         timer_.start();
@@ -35,7 +36,8 @@ public:
     QStringList captions;
 
 private:
-    void look() {
+    void look()
+    {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == seen_)
             return;
@@ -61,7 +63,8 @@ private:
     QPointer<QMessageBox> seen_;
 };
 
-QStringList picker() {
+QStringList picker()
+{
     QStringList items;
     for (int i = 0; i < Form1->ComboBox1->count(); ++i)
         items << Form1->ComboBox1->itemText(i);
@@ -75,7 +78,8 @@ class TestAddressBookView : public QObject {
 
 private slots:
     void init() { fixture = std::make_unique<ProgramFixture>(); }
-    void cleanup() {
+    void cleanup()
+    {
         addressbook::setFaultForTests({});
         fixture.reset();
     }
@@ -122,24 +126,28 @@ private:
     std::unique_ptr<ProgramFixture> fixture;
 };
 
-void TestAddressBookView::start(const QByteArray& book) {
+void TestAddressBookView::start(const QByteArray& book)
+{
     fixture->writeFile(QStringLiteral("adrbook.txt"), book);
     fixture->start();
 }
 
-QStringList TestAddressBookView::rows() const {
+QStringList TestAddressBookView::rows() const
+{
     QStringList texts;
     for (int row = 1; row < grid()->gridRowCount(); ++row)
         texts << grid()->cellText(0, row) << grid()->cellText(1, row);
     return texts;
 }
 
-void TestAddressBookView::clickCell(int column, int row) {
+void TestAddressBookView::clickCell(int column, int row)
+{
     const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, column));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void TestAddressBookView::type(const QString& text) {
+void TestAddressBookView::type(const QString& text)
+{
     grid()->setFocus();
     for (QChar c : text) {
         QWidget* focus = QApplication::focusWidget();
@@ -150,7 +158,8 @@ void TestAddressBookView::type(const QString& text) {
     }
 }
 
-void TestAddressBookView::pick(int index) {
+void TestAddressBookView::pick(int index)
+{
     // The arrow keys pick the entries in turn, as from the list.
     ComboEdit* names = Form1->ComboBox1;
     names->setFocus();
@@ -161,7 +170,8 @@ void TestAddressBookView::pick(int index) {
     }
 }
 
-void TestAddressBookView::layout() {
+void TestAddressBookView::layout()
+{
     startWithoutFile();
     QCOMPARE(Form1->Panel6->geometry(), QRect(0, 0, 417, 257));
     QWidget* top = Form1->SpeedButton4->parentWidget();
@@ -200,7 +210,8 @@ void TestAddressBookView::layout() {
     QVERIFY(QApplication::focusWidget() != grid());
 }
 
-void TestAddressBookView::firstStartWithoutFile() {
+void TestAddressBookView::firstStartWithoutFile()
+{
     startWithoutFile();
     QCOMPARE(rows(), (QStringList{"", ""}));
     QCOMPARE(picker(), QStringList{""});
@@ -215,7 +226,8 @@ void TestAddressBookView::firstStartWithoutFile() {
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("\r\n\r\n"));
 }
 
-void TestAddressBookView::startReadsTheFile() {
+void TestAddressBookView::startReadsTheFile()
+{
     const QByteArray book("Jana\r\n0903 111 222\r\nPeter\r\n\r\n\x8akoda \x9e\r\n0911\r\n");
     start(book);
     const QStringList texts = {"Jana", "0903 111 222", "Peter", "", "Škoda ž", "0911"};
@@ -232,7 +244,8 @@ void TestAddressBookView::startReadsTheFile() {
     QCOMPARE(rows(), texts);
 }
 
-void TestAddressBookView::startWithUnreadableFile() {
+void TestAddressBookView::startWithUnreadableFile()
+{
     fixture->writeFile(QStringLiteral("adrbook.txt"), "Jana\r\n0903\r\n");
     addressbook::setFaultForTests([](addressbook::FileStep step) {
         return step == addressbook::FileStep::Open ? EACCES : 0;
@@ -247,7 +260,8 @@ void TestAddressBookView::startWithUnreadableFile() {
     QVERIFY(Form1->isVisible());
 }
 
-void TestAddressBookView::openingTheView() {
+void TestAddressBookView::openingTheView()
+{
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Adresár"));
@@ -275,7 +289,8 @@ void TestAddressBookView::openingTheView() {
     QVERIFY(Form1->sbtndeladres->isEnabled());
 }
 
-void TestAddressBookView::addingARow() {
+void TestAddressBookView::addingARow()
+{
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     clickCell(1, 1);
@@ -294,7 +309,8 @@ void TestAddressBookView::addingARow() {
     QCOMPARE(grid()->cellText(0, 3), QStringLiteral("Cyril"));
 }
 
-void TestAddressBookView::addedRowKeptWithoutChanges() {
+void TestAddressBookView::addedRowKeptWithoutChanges()
+{
     start("A\r\n1\r\n");
     openView();
     QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
@@ -310,7 +326,8 @@ void TestAddressBookView::addedRowKeptWithoutChanges() {
     QCOMPARE(picker(), (QStringList{"A", ""}));
 }
 
-void TestAddressBookView::typedNameAndEnterPressOk() {
+void TestAddressBookView::typedNameAndEnterPressOk()
+{
     // Straight after start the settings view is flagged under this one; its
     // buttons must not take the keys of the view the user sees.
     startWithoutFile();
@@ -338,13 +355,15 @@ void TestAddressBookView::typedNameAndEnterPressOk() {
     QCOMPARE(picker(), QStringList{"Zuzana"});
 }
 
-void TestAddressBookView::escapePressesStorno_data() {
+void TestAddressBookView::escapePressesStorno_data()
+{
     QTest::addColumn<bool>("inEditor");
     QTest::newRow("in the grid") << false;
     QTest::newRow("in a cell's editor") << true;
 }
 
-void TestAddressBookView::escapePressesStorno() {
+void TestAddressBookView::escapePressesStorno()
+{
     QFETCH(bool, inEditor);
     start("A\r\n1\r\n");
     QSignalSpy settingsStorno(Form1->BitBtn4, &QPushButton::clicked);
@@ -364,7 +383,8 @@ void TestAddressBookView::escapePressesStorno() {
     QCOMPARE(rows(), (QStringList{"A", "1"}));
 }
 
-void TestAddressBookView::leavingAnOpenedEditorEnablesOk() {
+void TestAddressBookView::leavingAnOpenedEditorEnablesOk()
+{
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     QTest::keyClick(grid(), Qt::Key_F2);
@@ -375,7 +395,8 @@ void TestAddressBookView::leavingAnOpenedEditorEnablesOk() {
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2"}));
 }
 
-void TestAddressBookView::deleting_data() {
+void TestAddressBookView::deleting_data()
+{
     QTest::addColumn<QByteArray>("book");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("answer");
@@ -407,7 +428,8 @@ void TestAddressBookView::deleting_data() {
                                 << "Vymazat polozku B z adresara ? ";
 }
 
-void TestAddressBookView::deleting() {
+void TestAddressBookView::deleting()
+{
     QFETCH(QByteArray, book);
     QFETCH(int, row);
     QFETCH(QString, answer);
@@ -439,14 +461,16 @@ void TestAddressBookView::deleting() {
     QCOMPARE(rows(), after);
 }
 
-void TestAddressBookView::deletingNothingOutsideTheRows_data() {
+void TestAddressBookView::deletingNothingOutsideTheRows_data()
+{
     QTest::addColumn<int>("selected");
     QTest::newRow("none yet") << 0;
     QTest::newRow("the header") << -1;
     QTest::newRow("past the last row") << 3;
 }
 
-void TestAddressBookView::deletingNothingOutsideTheRows() {
+void TestAddressBookView::deletingNothingOutsideTheRows()
+{
     QFETCH(int, selected);
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
@@ -459,14 +483,16 @@ void TestAddressBookView::deletingNothingOutsideTheRows() {
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2"}));
 }
 
-void TestAddressBookView::failedSaveKeepsTheView_data() {
+void TestAddressBookView::failedSaveKeepsTheView_data()
+{
     QTest::addColumn<bool>("missingFolder");
     QTest::addColumn<QString>("message");
     QTest::newRow("read-only file") << false << "File access denied.";
     QTest::newRow("missing folder") << true << "Invalid filename.";
 }
 
-void TestAddressBookView::failedSaveKeepsTheView() {
+void TestAddressBookView::failedSaveKeepsTheView()
+{
     QFETCH(bool, missingFolder);
     QFETCH(QString, message);
     start("A\r\n1\r\n");
@@ -496,7 +522,8 @@ void TestAddressBookView::failedSaveKeepsTheView() {
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("Anna\r\n1\r\n"));
 }
 
-void TestAddressBookView::failedReloadKeepsTheView() {
+void TestAddressBookView::failedReloadKeepsTheView()
+{
     start("A\r\n1\r\n");
     openView();
     type(QStringLiteral("X"));
@@ -510,7 +537,8 @@ void TestAddressBookView::failedReloadKeepsTheView() {
     QCOMPARE(rows(), (QStringList{"X", "1"}));
 }
 
-void TestAddressBookView::stornoReadsTheFileAgain() {
+void TestAddressBookView::stornoReadsTheFileAgain()
+{
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     for (int i = 0; i < 3; ++i)
@@ -536,7 +564,8 @@ void TestAddressBookView::stornoReadsTheFileAgain() {
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2", "Fero", ""}));
 }
 
-void TestAddressBookView::stornoWithoutFileKeepsEdits() {
+void TestAddressBookView::stornoWithoutFileKeepsEdits()
+{
     startWithoutFile();
     openView();
     type(QStringLiteral("Jana"));
@@ -550,7 +579,8 @@ void TestAddressBookView::stornoWithoutFileKeepsEdits() {
     QCOMPARE(Form1->Edit1->text(), QStringLiteral("0903"));
 }
 
-void TestAddressBookView::pickingANameFillsTheNumber() {
+void TestAddressBookView::pickingANameFillsTheNumber()
+{
     start("Jana\r\n0903\r\nPeter\r\n\r\nZoltán\r\n0911\r\n");
     QVERIFY(!Form1->SpeedButton6->isEnabled());
     pick(0);
@@ -576,7 +606,8 @@ void TestAddressBookView::pickingANameFillsTheNumber() {
     QVERIFY(Form1->SpeedButton6->isEnabled());
 }
 
-void TestAddressBookView::okRefillsThePicker() {
+void TestAddressBookView::okRefillsThePicker()
+{
     start("Jana\r\n0903\r\n");
     pick(0);
     openView();
@@ -588,7 +619,8 @@ void TestAddressBookView::okRefillsThePicker() {
     QCOMPARE(Form1->Edit1->text(), QStringLiteral("0903"));
 }
 
-void TestAddressBookView::copyNumberCopiesAll() {
+void TestAddressBookView::copyNumberCopiesAll()
+{
     startWithoutFile();
     QTest::keyClicks(Form1->Edit1, QStringLiteral("0903 111 222"));
     Form1->Edit1->setSelection(0, 4);
@@ -598,7 +630,8 @@ void TestAddressBookView::copyNumberCopiesAll() {
     QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("0903 111 222"));
 }
 
-void TestAddressBookView::pastedLineBreaksReadBackTheSame() {
+void TestAddressBookView::pastedLineBreaksReadBackTheSame()
+{
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     QGuiApplication::clipboard()->setText(QStringLiteral("Jana\r\nNováková\x1a"));
@@ -614,7 +647,8 @@ void TestAddressBookView::pastedLineBreaksReadBackTheSame() {
     QCOMPARE(rows(), saved);
 }
 
-void TestAddressBookView::closingWithUnconfirmedChanges_data() {
+void TestAddressBookView::closingWithUnconfirmedChanges_data()
+{
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QByteArray>("file");
@@ -623,7 +657,8 @@ void TestAddressBookView::closingWithUnconfirmedChanges_data() {
     QTest::newRow("Cancel stays") << "Cancel" << false << QByteArray("A\r\n1\r\n");
 }
 
-void TestAddressBookView::closingWithUnconfirmedChanges() {
+void TestAddressBookView::closingWithUnconfirmedChanges()
+{
     QFETCH(QString, answer);
     QFETCH(bool, closed);
     QFETCH(QByteArray, file);
@@ -643,7 +678,8 @@ void TestAddressBookView::closingWithUnconfirmedChanges() {
     }
 }
 
-void TestAddressBookView::closingWithoutChangesAsksNothing() {
+void TestAddressBookView::closingWithoutChangesAsksNothing()
+{
     start("A\r\n1\r\n");
     openView();
     QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);

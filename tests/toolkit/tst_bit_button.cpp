@@ -13,13 +13,15 @@ private slots:
     void okStaysDefaultAfterFocus();
 };
 
-void TestBitButton::okStaysDefaultAfterFocus_data() {
+void TestBitButton::okStaysDefaultAfterFocus_data()
+{
     QTest::addColumn<bool>("inDialog");
     QTest::newRow("window") << false;
     QTest::newRow("dialog") << true;
 }
 
-void TestBitButton::okStaysDefaultAfterFocus() {
+void TestBitButton::okStaysDefaultAfterFocus()
+{
     QFETCH(bool, inDialog);
     std::unique_ptr<QWidget> window(inDialog ? new QDialog : new QWidget);
     auto* field = new QLineEdit(window.get());

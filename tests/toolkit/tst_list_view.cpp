@@ -31,7 +31,8 @@ private:
     ListView* list = nullptr;
 };
 
-void TestListView::init() {
+void TestListView::init()
+{
     window = std::make_unique<QWidget>();
     window->resize(320, 200);
     list = new ListView(window.get());
@@ -44,15 +45,18 @@ void TestListView::init() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
-void TestListView::cleanup() {
+void TestListView::cleanup()
+{
     window.reset();
 }
 
-QPoint TestListView::rowCentre(int row) const {
+QPoint TestListView::rowCentre(int row) const
+{
     return list->visualItemRect(list->row(row)).center();
 }
 
-void TestListView::rowsAndColumns() {
+void TestListView::rowsAndColumns()
+{
     QCOMPARE(list->rowCount(), 3);
     QCOMPARE(list->row(1)->text(0), QStringLiteral("www.b.sk"));
     QCOMPARE(list->row(1)->text(1), QStringLiteral("160"));
@@ -65,7 +69,8 @@ void TestListView::rowsAndColumns() {
     QCOMPARE(list->selectedRow(), -1);
 }
 
-void TestListView::clicksSelectAndUnselect() {
+void TestListView::clicksSelectAndUnselect()
+{
     QSignalSpy selections(list, &ListView::selectItem);
     QSignalSpy clicks(list, &ListView::listClicked);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
@@ -85,7 +90,8 @@ void TestListView::clicksSelectAndUnselect() {
     QCOMPARE(clicks.size(), 3);
 }
 
-void TestListView::deletingSelectedRowSelectsNoOther() {
+void TestListView::deletingSelectedRowSelectsNoOther()
+{
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
     list->deleteRow(1);
     QCOMPARE(list->rowCount(), 2);
@@ -95,7 +101,8 @@ void TestListView::deletingSelectedRowSelectsNoOther() {
     QCOMPARE(list->rowCount(), 2);
 }
 
-void TestListView::deletingAllRowsRaisesNoSelectionChange() {
+void TestListView::deletingAllRowsRaisesNoSelectionChange()
+{
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QSignalSpy selections(list, &ListView::selectItem);
     list->deleteAllRows();
@@ -104,14 +111,16 @@ void TestListView::deletingAllRowsRaisesNoSelectionChange() {
     QCOMPARE(list->selectedRow(), -1);
 }
 
-void TestListView::dialogKeysPassOn_data() {
+void TestListView::dialogKeysPassOn_data()
+{
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
     QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
-void TestListView::dialogKeysPassOn() {
+void TestListView::dialogKeysPassOn()
+{
     QFETCH(int, key);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -120,7 +129,8 @@ void TestListView::dialogKeysPassOn() {
     QCOMPARE(list->selectedRow(), 0);
 }
 
-void TestListView::captionEditedInPlace() {
+void TestListView::captionEditedInPlace()
+{
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
     QTest::keyClick(list, Qt::Key_F2);
     auto* editor = list->findChild<QLineEdit*>();
@@ -145,7 +155,8 @@ void TestListView::captionEditedInPlace() {
     QCOMPARE(list->row(2)->text(1), QStringLiteral("160"));
 }
 
-void TestListView::highlightOnlyWithFocus() {
+void TestListView::highlightOnlyWithFocus()
+{
     const QPalette colors = list->palette();
     QCOMPARE(colors.color(QPalette::Inactive, QPalette::Highlight),
              colors.color(QPalette::Inactive, QPalette::Base));
@@ -153,7 +164,8 @@ void TestListView::highlightOnlyWithFocus() {
             colors.color(QPalette::Active, QPalette::Base));
 }
 
-void TestListView::editClickAndCodePage() {
+void TestListView::editClickAndCodePage()
+{
     auto* edit = new Edit(window.get());
     edit->setGeometry(8, 160, 200, 21);
     edit->show();

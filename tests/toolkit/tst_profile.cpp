@@ -26,7 +26,8 @@ private slots:
     void toInteger();
 };
 
-void TestProfile::read_data() {
+void TestProfile::read_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -104,7 +105,8 @@ void TestProfile::read_data() {
                                 << "<default>";
 }
 
-void TestProfile::read() {
+void TestProfile::read()
+{
     QFETCH(QByteArray, file);
     QFETCH(QString, section);
     QFETCH(QString, key);
@@ -113,7 +115,8 @@ void TestProfile::read() {
     QCOMPARE(profile.read(section, key, QStringLiteral("<default>")), expected);
 }
 
-void TestProfile::write_data() {
+void TestProfile::write_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("writes"); // section, key, value, ...
     QTest::addColumn<QByteArray>("expected");
@@ -153,7 +156,8 @@ void TestProfile::write_data() {
                                  << QByteArray("[s]\r\nk=\r\n");
 }
 
-void TestProfile::write() {
+void TestProfile::write()
+{
     QFETCH(QByteArray, file);
     QFETCH(QStringList, writes);
     QFETCH(QByteArray, expected);
@@ -169,7 +173,8 @@ void TestProfile::write() {
             QCOMPARE(again.read(writes[i], writes[i + 1]), writes[i + 2]);
 }
 
-void TestProfile::fromScratch() {
+void TestProfile::fromScratch()
+{
     Profile profile;
     const QList<std::pair<const char*, const char*>> settings = {
         {"top", "true"},           {"check1", "false"},    {"maxchar", "160"},
@@ -195,7 +200,8 @@ void TestProfile::fromScratch() {
                                          "1=459\r\n"));
 }
 
-void TestProfile::unchangedValueIsNoChange_data() {
+void TestProfile::unchangedValueIsNoChange_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("value");
     QTest::newRow("plain") << QByteArray("[s]\nk=v\n") << "v";
@@ -204,7 +210,8 @@ void TestProfile::unchangedValueIsNoChange_data() {
     QTest::newRow("empty") << QByteArray("[s]\r\nk=\r\n") << "";
 }
 
-void TestProfile::unchangedValueIsNoChange() {
+void TestProfile::unchangedValueIsNoChange()
+{
     QFETCH(QByteArray, file);
     QFETCH(QString, value);
     Profile profile(file);
@@ -213,7 +220,8 @@ void TestProfile::unchangedValueIsNoChange() {
     QCOMPARE(profile.bytes(), file);
 }
 
-void TestProfile::saveAndLoad() {
+void TestProfile::saveAndLoad()
+{
     QTemporaryDir folder;
     const QString path = folder.filePath("zelvik.ini");
     QCOMPARE(Profile::load(path).read(u"s", u"k", QStringLiteral("d")), QStringLiteral("d"));
@@ -226,7 +234,8 @@ void TestProfile::saveAndLoad() {
     QCOMPARE(Profile::load(path).read(u"s", u"k"), QStringLiteral("v"));
 }
 
-void TestProfile::failedSaveKeepsFormerFile() {
+void TestProfile::failedSaveKeepsFormerFile()
+{
     QTemporaryDir folder;
     const QString path = folder.filePath("zelvik.ini");
     const QByteArray former = "[s]\r\nk=old\r\n";
@@ -255,7 +264,8 @@ void TestProfile::failedSaveKeepsFormerFile() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"zelvik.ini"});
 }
 
-void TestProfile::unreadableFile() {
+void TestProfile::unreadableFile()
+{
     // A folder in the file's place cannot be read: reads give defaults, and
     // an update refuses to save over it.
     QTemporaryDir folder;
@@ -265,7 +275,8 @@ void TestProfile::unreadableFile() {
     QVERIFY_THROWS_EXCEPTION(Error, Profile::loadForUpdate(path));
 }
 
-void TestProfile::saveIntoMissingFolder() {
+void TestProfile::saveIntoMissingFolder()
+{
     QTemporaryDir folder;
     const QString path = folder.filePath("gone/zelvik.ini");
     Profile profile;
@@ -278,7 +289,8 @@ void TestProfile::saveIntoMissingFolder() {
     }
 }
 
-void TestProfile::toInteger_data() {
+void TestProfile::toInteger_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("value");
@@ -298,7 +310,8 @@ void TestProfile::toInteger_data() {
     QTest::newRow("other digits") << "١٢" << false << 0;
 }
 
-void TestProfile::toInteger() {
+void TestProfile::toInteger()
+{
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, value);

@@ -23,7 +23,8 @@ public:
     QList<int> dialogKeys;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
+    void keyPressEvent(QKeyEvent* event) override
+    {
         if (dialogkeys::isDialogKey(event->key())) {
             dialogKeys << event->key();
             event->setAccepted(takesDialogKeys);
@@ -77,7 +78,8 @@ private:
     QStringList log;
 };
 
-void TestStringGrid::init() {
+void TestStringGrid::init()
+{
     window = std::make_unique<KeyWindow>();
     window->resize(420, 260);
     grid = new StringGrid(2, window.get());
@@ -99,12 +101,14 @@ void TestStringGrid::init() {
     grid->setFocus();
 }
 
-void TestStringGrid::cleanup() {
+void TestStringGrid::cleanup()
+{
     window.reset();
     grid = nullptr;
 }
 
-void TestStringGrid::fill(int rows) {
+void TestStringGrid::fill(int rows)
+{
     grid->setGridRowCount(rows);
     for (int row = 1; row < rows; ++row)
         for (int column = 0; column < 2; ++column)
@@ -112,11 +116,13 @@ void TestStringGrid::fill(int rows) {
     log.clear();
 }
 
-QPoint TestStringGrid::cellCentre(int column, int row) const {
+QPoint TestStringGrid::cellCentre(int column, int row) const
+{
     return grid->visualRect(grid->model()->index(row - 1, column)).center();
 }
 
-void TestStringGrid::startsWithOneEntryRow() {
+void TestStringGrid::startsWithOneEntryRow()
+{
     QCOMPARE(grid->gridRowCount(), 2);
     QCOMPARE(grid->currentGridRow(), 1);
     QCOMPARE(grid->currentGridColumn(), 0);
@@ -142,7 +148,8 @@ void TestStringGrid::startsWithOneEntryRow() {
     QVERIFY(log.isEmpty());
 }
 
-void TestStringGrid::rowCount_data() {
+void TestStringGrid::rowCount_data()
+{
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
@@ -159,7 +166,8 @@ void TestStringGrid::rowCount_data() {
     QTest::newRow("same") << 4 << 0 << 3 << 4 << 4 << 3 << QStringList();
 }
 
-void TestStringGrid::rowCount() {
+void TestStringGrid::rowCount()
+{
     QFETCH(int, rows);
     QFETCH(int, column);
     QFETCH(int, row);
@@ -183,7 +191,8 @@ void TestStringGrid::rowCount() {
         QCOMPARE(grid->cellText(0, added), QString());
 }
 
-void TestStringGrid::removedRowsComeBackEmpty() {
+void TestStringGrid::removedRowsComeBackEmpty()
+{
     fill(6);
     grid->setGridRowCount(3);
     grid->setGridRowCount(4);
@@ -192,7 +201,8 @@ void TestStringGrid::removedRowsComeBackEmpty() {
     QCOMPARE(grid->cellText(1, 3), QString());
 }
 
-void TestStringGrid::columnTexts() {
+void TestStringGrid::columnTexts()
+{
     fill(4);
     QTest::keyClick(grid, Qt::Key_F2);
     grid->setColumnTexts(0, 1, {"a", "b", "c", "beyond the grid"});
@@ -207,7 +217,8 @@ void TestStringGrid::columnTexts() {
     QCOMPARE(log, QStringList{"edit 0,1 a"});
 }
 
-void TestStringGrid::programMoves() {
+void TestStringGrid::programMoves()
+{
     fill(4);
     grid->setCurrentGridRow(1);
     grid->setCurrentGridColumn(0);
@@ -227,7 +238,8 @@ void TestStringGrid::programMoves() {
     QCOMPARE(grid->currentGridRow(), 3);
 }
 
-void TestStringGrid::mousePresses_data() {
+void TestStringGrid::mousePresses_data()
+{
     QTest::addColumn<QString>("where");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("editorOpen");
@@ -237,7 +249,8 @@ void TestStringGrid::mousePresses_data() {
     QTest::newRow("below the rows") << "empty" << QStringList() << false;
 }
 
-void TestStringGrid::mousePresses() {
+void TestStringGrid::mousePresses()
+{
     QFETCH(QString, where);
     QFETCH(QStringList, events);
     QFETCH(bool, editorOpen);
@@ -256,7 +269,8 @@ void TestStringGrid::mousePresses() {
     QCOMPARE(editor() != nullptr, editorOpen);
 }
 
-void TestStringGrid::keyboardMoves_data() {
+void TestStringGrid::keyboardMoves_data()
+{
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("key");
@@ -274,7 +288,8 @@ void TestStringGrid::keyboardMoves_data() {
         << 0 << 1 << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 1 << 3;
 }
 
-void TestStringGrid::keyboardMoves() {
+void TestStringGrid::keyboardMoves()
+{
     QFETCH(int, column);
     QFETCH(int, row);
     QFETCH(int, key);
@@ -298,7 +313,8 @@ void TestStringGrid::keyboardMoves() {
     QCOMPARE(QApplication::focusWidget(), grid);
 }
 
-void TestStringGrid::editorOpens_data() {
+void TestStringGrid::editorOpens_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("events");
@@ -308,7 +324,8 @@ void TestStringGrid::editorOpens_data() {
     QTest::newRow("typing") << int(Qt::Key_X) << "x" << QStringList{"edit 0,1 x"};
 }
 
-void TestStringGrid::editorOpens() {
+void TestStringGrid::editorOpens()
+{
     QFETCH(int, key);
     QFETCH(QString, text);
     QFETCH(QStringList, events);
@@ -325,7 +342,8 @@ void TestStringGrid::editorOpens() {
     QVERIFY(window->dialogKeys.isEmpty());
 }
 
-void TestStringGrid::editTextFollowsEditor() {
+void TestStringGrid::editTextFollowsEditor()
+{
     fill(3);
     QTest::keyClick(grid, Qt::Key_F2);
     QTest::keyClick(editor(), Qt::Key_End);
@@ -350,7 +368,8 @@ void TestStringGrid::editTextFollowsEditor() {
     QCOMPARE(log, QStringList{"edit 0,1 0:1a"});
 }
 
-void TestStringGrid::editorClosesWhenCellMoves() {
+void TestStringGrid::editorClosesWhenCellMoves()
+{
     fill(3);
     QTest::keyClick(grid, 'q');
     log.clear();
@@ -375,7 +394,8 @@ void TestStringGrid::editorClosesWhenCellMoves() {
     QCOMPARE(log, QStringList{"edit 0,2 0:2"});
 }
 
-void TestStringGrid::editorClosesWhenFocusLeaves() {
+void TestStringGrid::editorClosesWhenFocusLeaves()
+{
     fill(3);
     QTest::keyClick(grid, Qt::Key_F2);
     QVERIFY(editor());
@@ -384,7 +404,8 @@ void TestStringGrid::editorClosesWhenFocusLeaves() {
     QCOMPARE(log, QStringList{"edit 0,1 0:1"});
 }
 
-void TestStringGrid::dialogKeysGoToWindow() {
+void TestStringGrid::dialogKeysGoToWindow()
+{
     fill(3);
     // On the grid itself Esc is the window's; Enter opens the editor.
     QTest::keyClick(grid, Qt::Key_Escape);
@@ -410,7 +431,8 @@ void TestStringGrid::dialogKeysGoToWindow() {
     QCOMPARE(grid->cellText(0, 1), QStringLiteral("0:1"));
 }
 
-void TestStringGrid::pastedInput_data() {
+void TestStringGrid::pastedInput_data()
+{
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("cell");
     QTest::newRow("CR LF inside") << "Jana\r\n0903"
@@ -429,7 +451,8 @@ void TestStringGrid::pastedInput_data() {
                                << "a\tb";
 }
 
-void TestStringGrid::pastedInput() {
+void TestStringGrid::pastedInput()
+{
     QFETCH(QString, clipboard);
     QFETCH(QString, cell);
     grid->setCellText(0, 1, QStringLiteral("old"));
@@ -441,7 +464,8 @@ void TestStringGrid::pastedInput() {
     QCOMPARE(StringGrid::fittingInput(clipboard), cell);
 }
 
-void TestStringGrid::contextMenuPasteFits() {
+void TestStringGrid::contextMenuPasteFits()
+{
     QGuiApplication::clipboard()->setText(QStringLiteral("a\nb"));
     QTest::keyClick(grid, Qt::Key_F2);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -459,7 +483,8 @@ void TestStringGrid::contextMenuPasteFits() {
     QCOMPARE(grid->cellText(0, 1), QStringLiteral("a b"));
 }
 
-void TestStringGrid::typedCharacterOutsideCodePageRefused() {
+void TestStringGrid::typedCharacterOutsideCodePageRefused()
+{
     QTest::keyClick(grid, Qt::Key_F2);
     QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_unknown, QStringLiteral("日"),
                         Qt::NoModifier);
@@ -470,7 +495,8 @@ void TestStringGrid::typedCharacterOutsideCodePageRefused() {
     QCOMPARE(grid->cellText(0, 1), QStringLiteral("ž"));
 }
 
-void TestStringGrid::cellKeepsItsTextThroughEditor_data() {
+void TestStringGrid::cellKeepsItsTextThroughEditor_data()
+{
     QTest::addColumn<QString>("text");
     QString controls;
     for (char16_t c = 0; c < 32; ++c)
@@ -480,7 +506,8 @@ void TestStringGrid::cellKeepsItsTextThroughEditor_data() {
     QTest::newRow("longer than a line edit holds") << QString(40000, u'é');
 }
 
-void TestStringGrid::cellKeepsItsTextThroughEditor() {
+void TestStringGrid::cellKeepsItsTextThroughEditor()
+{
     QFETCH(QString, text);
     grid->setCellText(1, 1, text);
     grid->setCurrentGridColumn(1);
