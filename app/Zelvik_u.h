@@ -258,6 +258,10 @@ template <typename Sender, typename Signal, typename Handler>
 void TForm1::bind(Sender* sender, Signal signal, Handler handler)
 {
     connect(sender, signal, this, [this, handler](auto... args) {
+        // Controls still signal while the window is being destroyed; no
+        // handler may run on a window that is going.
+        if (Form1 != this)
+            return;
         guarded(this, [&] {
             if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
                 handler(args...);
