@@ -156,10 +156,10 @@ int main(int argc, char* argv[])
     const int rounds = std::atoi(argv[1]);
     std::vector<Program> programs;
     for (int i = 2; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const size_t equals = spec.find('=');
-        Program program{spec.substr(0, equals), {}, false};
-        std::string command = spec.substr(equals + 1);
+        const std::string argument = argv[i];
+        const size_t equals = argument.find('=');
+        Program program{argument.substr(0, equals), {}, false};
+        std::string command = argument.substr(equals + 1);
         if (command.rfind("copy:", 0) == 0) {
             program.copyIntoFolder = true;
             command = command.substr(5);
