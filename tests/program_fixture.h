@@ -106,6 +106,21 @@ struct SeenBox {
     QStringList buttons;
 };
 
+// Records what the box shows; returns its button with the given text, if any.
+inline QAbstractButton* seeBox(QMessageBox* box, SeenBox& seen, const QString& buttonText)
+{
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    QAbstractButton* target = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        seen.buttons << button->text();
+        if (button->text() == buttonText)
+            target = button;
+    }
+    return target;
+}
+
 // Answers the next message box by clicking the button with the given text
 // ("&Yes", "OK", ...) and records what it showed.
 inline std::shared_ptr<SeenBox> answerBox(const QString& buttonText)
@@ -114,15 +129,7 @@ inline std::shared_ptr<SeenBox> answerBox(const QString& buttonText)
     whenModal([seen, buttonText](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY2(box, "a message box was expected");
-        seen->caption = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        QAbstractButton* target = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            seen->buttons << button->text();
-            if (button->text() == buttonText)
-                target = button;
-        }
+        QAbstractButton* target = seeBox(box, *seen, buttonText);
         QVERIFY2(target, qPrintable("no button " + buttonText));
         target->click();
     });

@@ -49,15 +49,7 @@ public:
                 close(modal);
                 QFAIL(qPrintable("a message box was expected, not " + describe(modal)));
             }
-            seen->caption = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            QAbstractButton* target = nullptr;
-            for (QAbstractButton* button : box->buttons()) {
-                seen->buttons << button->text();
-                if (button->text() == buttonText)
-                    target = button;
-            }
+            QAbstractButton* target = seeBox(box, *seen, buttonText);
             if (!target) {
                 box->reject();
                 QFAIL(qPrintable("no button " + buttonText));
