@@ -79,7 +79,9 @@ void writeFile(const QString& path, QStringView text)
         file.write(bytes.first(bytes.size() / 2));
         written = false;
     } else {
-        written = file.write(bytes) == bytes.size() && file.commit();
+        // The save file commits a file whose last bytes never reached the disk
+        // unless a failed flush is caught first.
+        written = file.write(bytes) == bytes.size() && file.flush() && file.commit();
     }
     if (!written) {
         file.cancelWriting();

@@ -31,6 +31,7 @@ public:
         setProgramFolder(QString());
     }
 
+    QString folder() const { return folder_.path(); }
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     void writeFile(const QString& name, const QByteArray& bytes) const

@@ -426,7 +426,9 @@ void Profile::save(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         throw Error(unableToWrite(path));
     const QByteArray content = bytes();
-    if (file.write(content) != content.size()) {
+    // The save file commits a file whose last bytes never reached the disk
+    // unless a failed flush is caught first.
+    if (file.write(content) != content.size() || !file.flush()) {
         file.cancelWriting();
         throw Error(unableToWrite(path));
     }
