@@ -133,6 +133,16 @@ public:
         return editor;
     }
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A cell shows the start of its text only; eliding a text of millions
+        // of characters would lay all of it out first, for minutes.
+        constexpr qsizetype kShownLength = 1000;
+        if (option->text.size() > kShownLength)
+            option->text.truncate(kShownLength);
+    }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         // The cell follows the editor at every change; only a text set from

@@ -6,8 +6,10 @@
 
 #include "gateways/inifile.h"
 #include "phonebook/address_book_format.h"
+#include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/list_view.h"
+#include "toolkit/panel.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/string_grid.h"
@@ -261,6 +263,11 @@ void TestBadFiles::addressBook()
     startTimed(QTest::currentDataTag());
     QCOMPARE(shownGrid(), shown);
     QCOMPARE(Form1->ComboBox1->count(), Form1->StringGrid1->gridRowCount() - 1);
+    // The view paints the rows, however long their texts.
+    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
+    QCOMPARE(Form1->seenView(), Form1->Panel6);
+    QVERIFY(!Form1->grab().isNull());
+    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
     // The close does not write the address book.
     close();
     QCOMPARE(fixture->readFile("adrbook.txt"), file);
