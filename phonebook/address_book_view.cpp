@@ -107,8 +107,12 @@ void TForm1::FillNamePicker()
     const int rows = StringGrid1->gridRowCount();
     QStringList names;
     names.reserve(rows - 1);
+    // A name of millions of characters, from a file no one wrote by hand,
+    // would keep the list from opening for minutes: the picker holds the
+    // start of such a name, more than its field can show.
+    constexpr qsizetype kPickerNameLength = 10000;
     for (int row = 1; row < rows; ++row)
-        names.append(StringGrid1->cellText(0, row));
+        names.append(StringGrid1->cellText(0, row).left(kPickerNameLength));
     // All names in one insertion, far faster than one at a time for a long
     // list. The first item of an empty box becomes its current one; the
     // picker is to show no name, as it was cleared.

@@ -268,6 +268,13 @@ void TestBadFiles::addressBook()
     QCOMPARE(Form1->seenView(), Form1->Panel6);
     QVERIFY(!Form1->grab().isNull());
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    // So does the name picker's list, which holds the start of a huge name.
+    ComboEdit* picker = Form1->ComboBox1;
+    picker->showPopup();
+    QTRY_VERIFY(picker->view()->isVisible());
+    QVERIFY(!picker->view()->grab().isNull());
+    picker->hidePopup();
+    QCOMPARE(picker->itemText(0), Form1->StringGrid1->cellText(0, 1).left(10000));
     // The close does not write the address book.
     close();
     QCOMPARE(fixture->readFile("adrbook.txt"), file);
