@@ -262,6 +262,12 @@ void Profile::parse()
     }
     for (Section& section : sections_)
         index(section);
+    sectionIndex_.clear();
+    for (qsizetype i = 1; i < sections_.size(); ++i) {
+        const QByteArray name = view(sections_[i].name).toByteArray();
+        if (!sectionIndex_.contains(name))
+            sectionIndex_.insert(name, i);
+    }
 }
 
 void Profile::index(Section& section) const
@@ -305,10 +311,7 @@ qsizetype Profile::findKey(const Section& section, QByteArrayView folded) const
 
 qsizetype Profile::findSection(QByteArrayView folded) const
 {
-    for (qsizetype i = 1; i < sections_.size(); ++i)
-        if (view(sections_[i].name) == folded)
-            return i;
-    return -1;
+    return sectionIndex_.value(folded.toByteArray(), -1);
 }
 
 QString Profile::read(QStringView section, QStringView key, const QString& defaultValue) const
@@ -351,6 +354,9 @@ void Profile::write(QStringView section, QStringView key, QStringView value)
         added.name =
             sectionCanMatch ? stored(QByteArrayView(name.constData(), name.size())) : stored("\n");
         index(added);
+        const QByteArray addedName = view(added.name).toByteArray();
+        if (!sectionIndex_.contains(addedName))
+            sectionIndex_.insert(addedName, sections_.size());
         sections_.append(std::move(added));
         target = sections_.size() - 1;
     }

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -89,5 +90,8 @@ private:
     QByteArray data_;  // the file's bytes
     QByteArray store_; // written texts and names
     QList<Section> sections_;
+    // The first section of each folded name, by its index in sections_: a
+    // file of many sections is searched once per read, not section by section.
+    QHash<QByteArray, qsizetype> sectionIndex_;
     bool modified_ = false;
 };

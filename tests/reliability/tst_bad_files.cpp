@@ -201,6 +201,12 @@ void TestBadFiles::settingsFile_data()
     QTest::newRow("count 2147483647")
         << replaced(kSettings, "countwww=2", "countwww=2147483647") << "" << many << capped;
 
+    // Each page is looked up past all those sections, at start and at close.
+    const QByteArray sections = manySections.first(manySections.size() - kSettings.size());
+    QTest::newRow("20000 sections, count 2147483647")
+        << sections + replaced(kSettings, "countwww=2", "countwww=2147483647") << "" << many
+        << sections + capped;
+
     // The error stops the load after the browser choice; the close writes
     // only what was loaded, unchanged, so the file stays.
     const QByteArray noNumber = replaced(kSettings, "maxchar=160", "maxchar=99999999999");
