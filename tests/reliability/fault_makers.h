@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -32,6 +33,13 @@ public:
     static QString whyNotPermitted()
     {
         static const QString reason = [] {
+            // The test's mounts live in a mount namespace of its own, so even
+            // a test that crashes leaves none behind. Threads made later share
+            // it; those made before do no file work.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return QStringLiteral("mounting is not permitted here: ") +
+                       QString::fromLocal8Bit(std::strerror(errno));
             QTemporaryDir probe;
             TestMount mount;
             if (!mount.mountTmpfs(probe.path(), 64 * 1024))

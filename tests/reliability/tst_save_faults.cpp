@@ -61,6 +61,8 @@ class TestSaveFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the program's windows and their threads are made.
+    void initTestCase() { TestMount::whyNotPermitted(); }
     void init();
     void cleanup();
 
