@@ -29,10 +29,15 @@ void ComboEdit::clearAll()
 
 void ComboEdit::addEntry(const QString& entry)
 {
+    addEntries({entry});
+}
+
+void ComboEdit::addEntries(const QStringList& entries)
+{
     const QSignalBlocker blocker(this);
     const int current = currentIndex();
     const QString text = currentText();
-    addItem(entry);
+    addItems(entries);
     if (currentIndex() != current) {
         setCurrentIndex(current);
         setEditText(text);

@@ -18,6 +18,8 @@ public:
     void clearAll();
     // Adds an entry at the end; the text and the current entry stay.
     void addEntry(const QString& entry);
+    // Adds the entries at the end in one insertion, as addEntry each would.
+    void addEntries(const QStringList& entries);
 
 signals:
     void changed();
