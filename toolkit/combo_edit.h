@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+class QStringListModel;
+
 class ComboEdit : public QComboBox {
     Q_OBJECT
 public:
@@ -27,4 +29,6 @@ signals:
 private:
     void typed(const QString& text);
     void picked(int index);
+
+    QStringListModel* entries_;
 };
