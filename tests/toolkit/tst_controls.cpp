@@ -300,6 +300,9 @@ void TestControls::bitButtonKinds()
     QVERIFY(cancel.isCancel());
     QVERIFY(!cancel.isDefault());
     QVERIFY(ok.autoDefault());
+    // The pictures are there once the buttons are seen.
+    ok.show();
+    cancel.show();
     QVERIFY(!ok.icon().isNull());
     QVERIFY(!cancel.icon().isNull());
 }
