@@ -2,13 +2,7 @@
 // writing the same bytes raw. The load is what the start does:
 // LoadAddressBook (read, decode, the grid) and FillNamePicker (the name
 // field's list); the save is SaveAddressBook. The file layer on its own is
-// shown beside them.
-//
-// The heap is kept mapped (no trimming, no separate mappings for big blocks)
-// unless "--default-malloc" is given: on some virtual machines and sandboxes a
-// page fault costs a hundred times what it does on a plain kernel, and the
-// allocator's returning and fetching the same pages at each run would then
-// outweigh the work measured.
+// shown beside them. Runs with the heap pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
 
@@ -25,8 +19,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-#include <malloc.h>
 
 namespace {
 
@@ -46,11 +38,7 @@ QList<addressbook::Entry> sampleEntries()
 
 int main(int argc, char* argv[])
 {
-    const bool defaultMalloc = argc > 1 && qstrcmp(argv[1], "--default-malloc") == 0;
-    if (!defaultMalloc) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    }
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -90,9 +78,9 @@ int main(int argc, char* argv[])
     const bench::Time save = measure(kRuns, [&] { Form1->SaveAddressBook(); });
 
     char title[128];
-    std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s heap",
+    std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s",
                   Form1->StringGrid1->gridRowCount() - 1, static_cast<long long>(bytes.size()),
-                  Form1->ComboBox1->count(), defaultMalloc ? "default" : "pinned");
+                  Form1->ComboBox1->count(), heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("raw write (QSaveFile, commit)", rawWrite);

@@ -7,6 +7,7 @@
 // program writes them: QSaveFile, committed) with plain Qt file calls, and
 // nothing else.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -16,7 +17,24 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
+
 namespace bench {
+
+// Keeps the heap mapped (no trimming, no separate mappings for big blocks)
+// unless "--default-malloc" is given: on some virtual machines and sandboxes a
+// page fault costs a hundred times what it does on a plain kernel, and the
+// allocator's returning and fetching the same pages at each run would then
+// outweigh the work measured, by chance of where the blocks lie. Returns the
+// name of the heap's mode for the heading.
+inline const char* pinHeap(int argc, char* argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--default-malloc") == 0)
+        return "default heap";
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return "pinned heap";
+}
 
 struct Time {
     double median = 0; // ms

@@ -1,6 +1,7 @@
 // Opening and saving a 1 MB message file through the main window, against
 // reading and writing the same bytes raw. Reading and decoding, encoding and
-// writing without the text area are shown beside them.
+// writing without the text area are shown beside them. Runs with the heap
+// pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
 
@@ -79,6 +80,7 @@ QByteArray sampleMessage()
 
 int main(int argc, char* argv[])
 {
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -124,8 +126,8 @@ int main(int argc, char* argv[])
     }
 
     char title[96];
-    std::snprintf(title, sizeof title, "message file: %lld bytes, %d runs each",
-                  qlonglong(kFileSize), kRuns);
+    std::snprintf(title, sizeof title, "message file: %lld bytes, %d runs each, %s",
+                  qlonglong(kFileSize), kRuns, heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("raw write (QSaveFile, commit)", rawWrite);

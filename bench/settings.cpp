@@ -2,7 +2,8 @@
 // writing the same bytes raw. The load is what the start does: LoadSettings
 // (read, parse, the page list) and FillPagePicker (the page field's list);
 // the save is SaveSettings. The file layer on its own (parse once, read every
-// key; write every key, save whole) is shown beside them.
+// key; write every key, save whole) is shown beside them. Runs with the heap
+// pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
 
@@ -86,6 +87,7 @@ void saveFileLayer(const QString& path, const QStringList& pages, const QStringL
 
 int main(int argc, char* argv[])
 {
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -132,8 +134,8 @@ int main(int argc, char* argv[])
     destroyProgramWindows();
 
     char title[96];
-    std::snprintf(title, sizeof title, "settings: %d pages, %lld bytes, %d rows, %d entries",
-                  kPages, qlonglong(bytes.size()), rows, entries);
+    std::snprintf(title, sizeof title, "settings: %d pages, %lld bytes, %d rows, %d entries, %s",
+                  kPages, qlonglong(bytes.size()), rows, entries, heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("raw write (QSaveFile, commit)", rawWrite);
