@@ -1,62 +1,29 @@
 // Loading and saving an address book of 10,000 entries, against reading and
-// writing the same bytes raw, and filling the grid and the name picker.
-// Each figure is the best and the median of several runs.
-//
-// The heap is kept mapped (no trimming, no separate mappings for big blocks)
-// unless "--default-malloc" is given: on some virtual machines and sandboxes a
-// page fault costs a hundred times what it does on a plain kernel, and the
-// allocator's returning and fetching the same pages at each run would then
-// outweigh the work measured.
+// writing the same bytes raw. The load is what the start does:
+// LoadAddressBook (read, decode, the grid) and FillNamePicker (the name
+// field's list); the save is SaveAddressBook. The file layer on its own is
+// shown beside them. Runs with the heap pinned, see bench::pinHeap.
+
+#include "bench/figures.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
+#include "toolkit/combo_edit.h"
 #include "toolkit/program_folder.h"
 #include "toolkit/string_grid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
-
-#include <malloc.h>
 
 namespace {
 
 constexpr int kEntries = 10000;
 constexpr int kRuns = 15;
-
-// Keeps the raw read's scan from being optimized away.
-volatile qsizetype lineEnds = 0;
-
-// The best and the median of several runs, after two that warm up the
-// caches and the allocator.
-struct Timing {
-    double best = 0;
-    double median = 0;
-};
-
-Timing measure(const std::function<void()>& work)
-{
-    for (int run = 0; run < 2; ++run)
-        work();
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
 
 QList<addressbook::Entry> sampleEntries()
 {
@@ -67,24 +34,11 @@ QList<addressbook::Entry> sampleEntries()
     return entries;
 }
 
-void report(const char* what, Timing time, Timing raw = {})
-{
-    std::printf("%-36s best %8.3f ms  median %8.3f ms", what, time.best, time.median);
-    if (raw.best > 0)
-        std::printf("  (%5.2f x raw best, %5.2f x raw median)", time.best / raw.best,
-                    time.median / raw.median);
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool defaultMalloc = argc > 1 && qstrcmp(argv[1], "--default-malloc") == 0;
-    if (!defaultMalloc) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    }
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -102,59 +56,41 @@ int main(int argc, char* argv[])
     const QList<addressbook::Entry> entries = addressbook::parse(bytes);
 
     // The file layer on its own, before any window exists.
-    // A raw read looks at every byte once (it counts the line ends): bytes
-    // read and never looked at cost nothing on some kernels, which would make
-    // the read look free.
-    const Timing rawRead = measure([&] {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            lineEnds = std::count(data.begin(), data.end(), '\r');
-        }
-    });
-    const Timing rawWrite = measure([&] {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-            file.commit();
-        }
-    });
-    const Timing plainWrite = measure([&] {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    });
-    const Timing fileLoad = measure([&] {
+    using bench::measure;
+    const bench::Time rawRead = bench::rawRead(kRuns, path);
+    const bench::Time rawWrite = bench::rawWrite(kRuns, path, bytes);
+    const bench::Time fileLoad = measure(kRuns, [&] {
         const addressbook::FileContents contents = addressbook::readFile(path);
         addressbook::parse(contents.bytes);
     });
-    const Timing fileSave =
-        measure([&] { addressbook::writeFile(path, addressbook::format(entries)); });
-    const Timing splitOnly = measure([&] { addressbook::parse(bytes); });
-    const Timing formatOnly = measure([&] { addressbook::format(entries); });
+    const bench::Time fileSave =
+        measure(kRuns, [&] { addressbook::writeFile(path, addressbook::format(entries)); });
 
     // The program's own routines, file and grid together; each load starts
     // from a grid of one entry row, as at start-up.
     createProgramWindows();
-    const Timing gridLoad = measure([&] {
+    const bench::Time load = measure(kRuns, [&] {
         Form1->StringGrid1->setGridRowCount(2);
         Form1->LoadAddressBook();
+        Form1->FillNamePicker();
     });
-    const Timing gridSave = measure([&] { Form1->SaveAddressBook(); });
-    const Timing picker = measure([&] { Form1->FillNamePicker(); });
+    const bench::Time picker = measure(kRuns, [&] { Form1->FillNamePicker(); });
+    const bench::Time save = measure(kRuns, [&] { Form1->SaveAddressBook(); });
 
-    std::printf("%d entries, %lld bytes, %s heap\n", Form1->StringGrid1->gridRowCount() - 1,
-                static_cast<long long>(bytes.size()), defaultMalloc ? "default" : "pinned");
-    report("raw read (QFile::readAll, one scan)", rawRead);
-    report("raw write (QSaveFile, commit)", rawWrite);
-    report("plain write (QFile, no sync)", plainWrite);
-    report("load: read, decode, split", fileLoad, rawRead);
-    report("  of which decode and split", splitOnly, rawRead);
-    report("save: format, encode, safe write", fileSave, rawWrite);
-    report("  of which format and encode", formatOnly, rawWrite);
-    report("LoadAddressBook (file to grid)", gridLoad, rawRead);
-    report("SaveAddressBook (grid to file)", gridSave, rawWrite);
-    report("FillNamePicker", picker);
+    char title[128];
+    std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s",
+                  Form1->StringGrid1->gridRowCount() - 1, static_cast<long long>(bytes.size()),
+                  Form1->ComboBox1->count(), heap);
+    bench::heading(title);
+    bench::row("raw read (QFile::readAll)", rawRead);
+    bench::row("raw write (QSaveFile, commit)", rawWrite);
+    bench::row("file layer: read, decode, split", fileLoad, rawRead, "raw read");
+    bench::row("file layer: format, encode, safe write", fileSave, rawWrite, "raw write");
+    bench::row("load: LoadAddressBook + FillNamePicker", load, rawRead, "raw read");
+    bench::row("  of which FillNamePicker", picker, rawRead, "raw read");
+    bench::row("save: SaveAddressBook", save, rawWrite, "raw write");
+    bench::row("load + save", bench::sum(load, save), bench::sum(rawRead, rawWrite),
+               "raw read + write");
 
     destroyProgramWindows();
     setProgramFolder(QString());

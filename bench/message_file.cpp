@@ -1,5 +1,9 @@
 // Opening and saving a 1 MB message file through the main window, against
-// reading, decoding and writing the same bytes without the text area.
+// reading and writing the same bytes raw. Reading and decoding, encoding and
+// writing without the text area are shown beside them. Runs with the heap
+// pinned, see bench::pinHeap.
+
+#include "bench/figures.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
@@ -8,19 +12,15 @@
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr qsizetype kFileSize = 1024 * 1024;
-constexpr int kRounds = 21;
+constexpr int kRuns = 21;
 
 // Slovak words in Windows-1250, in lines of about 70 characters.
 QByteArray sampleMessage()
@@ -76,36 +76,11 @@ QByteArray sampleMessage()
     return text;
 }
 
-// Times of one run, in milliseconds: the median, and the best, which is less
-// disturbed by other work on the machine.
-struct Time {
-    double median;
-    double best;
-};
-
-Time measure(const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
-void print(const char* what, Time time, Time base, const char* baseName)
-{
-    std::printf("  %-12s median %7.2f ms = %5.2f x %s   best %7.2f ms = %5.2f x\n", what,
-                time.median, time.median / base.median, baseName, time.best, time.best / base.best);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -124,38 +99,43 @@ int main(int argc, char* argv[])
             return 1;
     }
 
+    using bench::measure;
+    const QByteArray bytes = sampleMessage();
+    const bench::Time rawRead = bench::rawRead(kRuns, input);
+    const bench::Time rawWrite = bench::rawWrite(kRuns, output, bytes);
+    const bench::Time raw = bench::sum(rawRead, rawWrite);
+
     // Without the text area: the bytes read and decoded, encoded and written.
     QString text;
-    const Time read = measure([&] { text = messageformat::readFile(input, Memo::kCapacity); });
-    const Time write = measure([&] { messageformat::writeFile(output, text); });
-    const Time base = {read.median + write.median, read.best + write.best};
+    const bench::Time decode =
+        measure(kRuns, [&] { text = messageformat::readFile(input, Memo::kCapacity); });
+    const bench::Time encode = measure(kRuns, [&] { messageformat::writeFile(output, text); });
 
     // Through the main window: each open replaces the whole text and shows
     // it, each save writes it.
-    const Time open = measure([&] {
+    const bench::Time open = measure(kRuns, [&] {
         Form1->openMessageFile(input);
         QCoreApplication::processEvents();
     });
-    const Time save = measure([&] { Form1->SaveText(output); });
-    const Time both = {open.median + save.median, open.best + save.best};
+    const bench::Time save = measure(kRuns, [&] { Form1->SaveText(output); });
 
     QFile saved(output);
-    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != sampleMessage()) {
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes) {
         std::fprintf(stderr, "the saved file differs from the opened one\n");
         return 1;
     }
 
-    std::printf("Message file of %lld bytes, %d runs each\n", qlonglong(kFileSize), kRounds);
-    std::printf("  without the text area: read and decode %.2f ms, encode and write %.2f ms"
-                " (medians)\n",
-                read.median, write.median);
-    print("open", open, read, "read and decode ");
-    print("save", save, write, "encode and write");
-    print("open", open, base, "all of them     ");
-    print("save", save, base, "all of them     ");
-    print("open + save", both, base, "all of them     ");
-    std::printf("  goal: open and save under 3 x reading, decoding and writing without the"
-                " text area\n");
+    char title[96];
+    std::snprintf(title, sizeof title, "message file: %lld bytes, %d runs each, %s",
+                  qlonglong(kFileSize), kRuns, heap);
+    bench::heading(title);
+    bench::row("raw read (QFile::readAll)", rawRead);
+    bench::row("raw write (QSaveFile, commit)", rawWrite);
+    bench::row("read and decode, no text area", decode, rawRead, "raw read");
+    bench::row("encode and write, no text area", encode, rawWrite, "raw write");
+    bench::row("open (read, decode, show in the text area)", open, rawRead, "raw read");
+    bench::row("save (text area to file)", save, rawWrite, "raw write");
+    bench::row("open + save", bench::sum(open, save), raw, "raw read + write");
     destroyProgramWindows();
     return 0;
 }

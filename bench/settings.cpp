@@ -1,12 +1,16 @@
 // Loading and saving a settings file of 1,000 pages, against reading and
-// writing the same bytes raw. The settings file layer (parse once, read every
-// key; write every key, save whole) should stay under 3 times the raw figure.
-// The whole LoadSettings and SaveSettings on the main window, page list
-// included, are shown beside it.
+// writing the same bytes raw. The load is what the start does: LoadSettings
+// (read, parse, the page list) and FillPagePicker (the page field's list);
+// the save is SaveSettings. The file layer on its own (parse once, read every
+// key; write every key, save whole) is shown beside them. Runs with the heap
+// pinned, see bench::pinHeap.
+
+#include "bench/figures.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "gateways/inifile.h"
+#include "toolkit/combo_edit.h"
 #include "toolkit/convert.h"
 #include "toolkit/list_view.h"
 #include "toolkit/profile.h"
@@ -14,15 +18,10 @@
 #include "toolkit/speed_button.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -43,21 +42,6 @@ QByteArray settingsFile()
         profile.write(u"lengthsms", key, QString::number(100 + i % 400));
     }
     return profile.bytes();
-}
-
-// Microseconds per run: the median of several rounds of many runs.
-double timed(int runs, const std::function<void()>& run)
-{
-    std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < runs; ++i)
-            run();
-        rounds.push_back(double(timer.nsecsElapsed()) / 1000.0 / runs);
-    }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
 }
 
 // What LoadSettings reads, as it reads it, without the window.
@@ -103,6 +87,7 @@ void saveFileLayer(const QString& path, const QStringList& pages, const QStringL
 
 int main(int argc, char* argv[])
 {
+    const char* heap = bench::pinHeap(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -121,50 +106,44 @@ int main(int argc, char* argv[])
         lengths << QString::number(100 + i % 400);
     }
 
+    using bench::measure;
     qsizetype sink = 0;
-    const double rawRead = timed(400, [&] {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            sink += file.readAll().size();
-    });
-    const double rawWrite = timed(20, [&] {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-            sink += file.commit();
-        }
-    });
-    const double load = timed(400, [&] { sink += loadFileLayer(path); });
+    const bench::Time rawRead = bench::rawRead(200, path);
+    const bench::Time rawWrite = bench::rawWrite(20, path, bytes);
+    const bench::Time load = measure(200, [&] { sink += loadFileLayer(path); });
     bool top = false;
-    const double save = timed(20, [&] {
+    const bench::Time save = measure(20, [&] {
         top = !top;
         saveFileLayer(path, pages, lengths, top);
     });
 
-    // The whole program: the main window with its page list.
+    // The whole program: the main window with its page list and page field.
     setProgramFolder(folder.path());
     createProgramWindows();
-    const double windowLoad = timed(10, [&] {
+    const bench::Time windowLoad = measure(20, [&] {
         Form1->ListView1->deleteAllRows();
         LoadSettings();
+        Form1->FillPagePicker();
     });
-    const double windowSave = timed(10, [&] {
+    const bench::Time windowSave = measure(20, [&] {
         Form1->sbtop->setChecked(!Form1->sbtop->isChecked());
         SaveSettings();
     });
     const int rows = Form1->ListView1->rowCount();
+    const int entries = Form1->cborun->count();
     destroyProgramWindows();
 
-    std::printf("settings file of %d pages, %lld bytes\n", kPages, qlonglong(bytes.size()));
-    std::printf("raw read            %9.1f us\n", rawRead);
-    std::printf("load (file layer)   %9.1f us   %.2f x raw read\n", load, load / rawRead);
-    std::printf("raw write           %9.1f us   (QSaveFile, as the save)\n", rawWrite);
-    std::printf("save (file layer)   %9.1f us   %.2f x raw write\n", save, save / rawWrite);
-    std::printf("load and save       %9.1f us   %.2f x raw read and write\n", load + save,
-                (load + save) / (rawRead + rawWrite));
-    std::printf("LoadSettings        %9.1f us   %.2f x raw read (window, %d rows)\n", windowLoad,
-                windowLoad / rawRead, rows);
-    std::printf("SaveSettings        %9.1f us   %.2f x raw write (window)\n", windowSave,
-                windowSave / rawWrite);
-    return sink == 0;
+    char title[96];
+    std::snprintf(title, sizeof title, "settings: %d pages, %lld bytes, %d rows, %d entries, %s",
+                  kPages, qlonglong(bytes.size()), rows, entries, heap);
+    bench::heading(title);
+    bench::row("raw read (QFile::readAll)", rawRead);
+    bench::row("raw write (QSaveFile, commit)", rawWrite);
+    bench::row("file layer: read, parse, read every key", load, rawRead, "raw read");
+    bench::row("file layer: write every key, save", save, rawWrite, "raw write");
+    bench::row("load: LoadSettings + FillPagePicker", windowLoad, rawRead, "raw read");
+    bench::row("save: SaveSettings", windowSave, rawWrite, "raw write");
+    bench::row("load + save", bench::sum(windowLoad, windowSave), bench::sum(rawRead, rawWrite),
+               "raw read + write");
+    return sink == 0 || rows != kPages || entries != kPages;
 }

@@ -165,6 +165,10 @@ int main(int argc, char* argv[])
             command = command.substr(5);
         }
         program.command = splitWords(command);
+        // Each start runs in a fresh folder: a relative path would not be
+        // found from there.
+        if (!program.command.empty() && program.command[0].find('/') != std::string::npos)
+            program.command[0] = fs::absolute(program.command[0]).string();
         programs.push_back(program);
     }
 

@@ -56,11 +56,18 @@ void LoadSettings()
 
     const int count =
         qMin(toInteger(profile.read(kFormSetup, u"countwww", QStringLiteral("0"))), kMaxPages);
+    QStringList addresses;
+    QStringList lengths;
+    addresses.reserve(count);
+    lengths.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString key = QString::number(i);
-        form.LastAddedPage = form.ListView1->addRow(
-            profile.read(kPages, key), profile.read(kLengths, key, QStringLiteral("0")));
+        addresses.append(profile.read(kPages, key));
+        lengths.append(profile.read(kLengths, key, QStringLiteral("0")));
     }
+    // All rows in one insertion; the last one is the page added last.
+    if (QTreeWidgetItem* last = form.ListView1->addRows(addresses, lengths))
+        form.LastAddedPage = last;
     form.settingsLoaded = Loaded::Everything;
 }
 

@@ -15,8 +15,11 @@
 void TForm1::FillPagePicker()
 {
     cborun->clearAll();
+    QStringList addresses;
+    addresses.reserve(ListView1->rowCount());
     for (int i = 0; i < ListView1->rowCount(); ++i)
-        cborun->addEntry(ListView1->row(i)->text(0));
+        addresses.append(ListView1->row(i)->text(0));
+    cborun->addEntries(addresses);
 }
 
 void TForm1::FormActivate()

@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 void TForm1::buildAddressBookView()
 {
@@ -114,12 +113,8 @@ void TForm1::FillNamePicker()
     for (int row = 1; row < rows; ++row)
         names.append(StringGrid1->cellText(0, row).left(kPickerNameLength));
     // All names in one insertion, far faster than one at a time for a long
-    // list. The first item of an empty box becomes its current one; the
-    // picker is to show no name, as it was cleared.
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setText(QString());
+    // list; the picker shows no name, as it was cleared.
+    ComboBox1->addEntries(names);
 }
 
 void TForm1::SpeedButton4Click()

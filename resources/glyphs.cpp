@@ -3,6 +3,7 @@
 #include "toolkit/speed_button.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
@@ -61,7 +62,11 @@ constexpr Glyph kGlyphs[] = {
 
 QPixmap picture(const char* name)
 {
-    return QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+    // Read as PNG, which Qt reads by itself: a reader left to find the format
+    // loads every image format plugin first, which would slow the start.
+    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 QPixmap image(const QPixmap& strip, int index)

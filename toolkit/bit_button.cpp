@@ -9,10 +9,21 @@ BitButton::BitButton(Kind kind, const QString& caption, QWidget* parent)
 {
     setAutoDefault(true);
     setDefault(kind == Kind::Ok);
-    if (kind == Kind::Ok)
-        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
-    else if (kind == Kind::Cancel)
-        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this));
+}
+
+void BitButton::showEvent(QShowEvent* event)
+{
+    // The picture is looked up when the button is first shown: the first
+    // look-up searches the icon theme, a cost the start would pay for views
+    // and dialogs that are not shown yet.
+    if (!pictured_) {
+        pictured_ = true;
+        if (kind_ == Kind::Ok)
+            setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+        else if (kind_ == Kind::Cancel)
+            setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this));
+    }
+    QPushButton::showEvent(event);
 }
 
 void BitButton::closesDialogWith(int result)

@@ -1,5 +1,6 @@
 #pragma once
-// Push button of the OK or Cancel kind, with the style's standard picture.
+// Push button of the OK or Cancel kind, with the style's standard picture
+// from its first showing on.
 // An OK-kind button is its window's default button (Enter), a Cancel-kind
 // button its cancel button (Esc). A focused button takes Enter itself.
 
@@ -21,7 +22,9 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Kind kind_;
+    bool pictured_ = false;
 };

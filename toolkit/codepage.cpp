@@ -1,8 +1,8 @@
 #include "codepage.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
+#include <array>
 #include <bitset>
 #include <memory>
 
@@ -11,37 +11,62 @@ namespace {
 
 constexpr auto kName = "windows-1250";
 
-// The code page's 256 characters, taken from the converter once.
-const std::bitset<0x10000>& encodableChars()
+// The code page as tables, taken from the converter once: texts of megabytes
+// go through them at a table look-up a character, many times faster than
+// through the converter, with the same result.
+struct Tables {
+    std::array<char16_t, 256> charOf{};
+    std::array<uchar, 0x10000> byteOf{};
+    std::bitset<0x10000> encodable;
+};
+
+const Tables& tables()
 {
-    static const auto table = [] {
-        auto bits = std::make_unique<std::bitset<0x10000>>();
+    static const auto made = [] {
+        auto tables = std::make_unique<Tables>();
         QByteArray all(256, Qt::Uninitialized);
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
         QStringDecoder decoder(kName);
         const QString chars = decoder.decode(all);
         Q_ASSERT(chars.size() == 256 && !decoder.hasError());
-        for (QChar c : chars)
-            bits->set(c.unicode());
-        return bits;
+        for (int i = 0; i < 256; ++i) {
+            const char16_t c = chars[i].unicode();
+            tables->charOf[i] = c;
+            tables->byteOf[c] = uchar(i);
+            tables->encodable.set(c);
+        }
+        return tables;
     }();
-    return *table;
+    return *made;
+}
+
+const std::bitset<0x10000>& encodableChars()
+{
+    return tables().encodable;
 }
 
 } // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(kName);
-    return decoder.decode(bytes);
+    const auto& charOf = tables().charOf;
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char b : bytes)
+        *out++ = QChar(charOf[uchar(b)]);
+    return text;
 }
 
 QByteArray encode(QStringView text)
 {
     Q_ASSERT(canEncode(text));
-    QStringEncoder encoder(kName);
-    return encoder.encode(text);
+    const auto& byteOf = tables().byteOf;
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (QChar c : text)
+        *out++ = char(byteOf[c.unicode()]);
+    return bytes;
 }
 
 bool canEncode(QChar c)

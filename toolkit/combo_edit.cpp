@@ -2,10 +2,15 @@
 
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 ComboEdit::ComboEdit(QWidget* parent)
     : QComboBox(parent)
+    , entries_(new QStringListModel(this))
 {
+    // Entries as a list of strings: a list of thousands of names goes in at
+    // once, where the default model makes an item object for each.
+    setModel(entries_);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -29,11 +34,23 @@ void ComboEdit::clearAll()
 
 void ComboEdit::addEntry(const QString& entry)
 {
+    addEntries({entry});
+}
+
+void ComboEdit::addEntries(const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return;
     const QSignalBlocker blocker(this);
     const int current = currentIndex();
     const QString text = currentText();
-    addItem(entry);
-    if (currentIndex() != current) {
+    // A new list resets the box: it empties the text and makes the first
+    // entry current, both put back below.
+    if (count() == 0)
+        entries_->setStringList(entries);
+    else
+        addItems(entries);
+    if (currentIndex() != current || currentText() != text) {
         setCurrentIndex(current);
         setEditText(text);
     }

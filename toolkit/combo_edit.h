@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+class QStringListModel;
+
 class ComboEdit : public QComboBox {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
     void clearAll();
     // Adds an entry at the end; the text and the current entry stay.
     void addEntry(const QString& entry);
+    // Adds the entries at the end in one insertion, as addEntry each would.
+    void addEntries(const QStringList& entries);
 
 signals:
     void changed();
@@ -25,4 +29,6 @@ signals:
 private:
     void typed(const QString& text);
     void picked(int index);
+
+    QStringListModel* entries_;
 };

@@ -62,13 +62,33 @@ void ListView::addColumn(const QString& caption, int width)
     header()->resizeSection(column, width);
 }
 
-QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem)
+namespace {
+
+QTreeWidgetItem* newRow(const QString& caption, const QString& subItem)
 {
     auto* item = new QTreeWidgetItem({caption, subItem});
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
                    Qt::ItemNeverHasChildren);
+    return item;
+}
+
+} // namespace
+
+QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem)
+{
+    QTreeWidgetItem* item = newRow(caption, subItem);
     addTopLevelItem(item);
     return item;
+}
+
+QTreeWidgetItem* ListView::addRows(const QStringList& captions, const QStringList& subItems)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(captions.size());
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        items.append(newRow(captions[i], subItems.value(i)));
+    insertTopLevelItems(topLevelItemCount(), items);
+    return items.isEmpty() ? nullptr : items.constLast();
 }
 
 void ListView::deleteRow(int index)

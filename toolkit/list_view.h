@@ -18,6 +18,10 @@ public:
     // The row at a position, or nullptr when there is none.
     QTreeWidgetItem* row(int index) const { return topLevelItem(index); }
     QTreeWidgetItem* addRow(const QString& caption, const QString& subItem);
+    // Adds a row for each caption, with the sub-item of the same position, in
+    // one insertion: far faster than one row at a time for a long list.
+    // Returns the last row added, or nullptr when there is none.
+    QTreeWidgetItem* addRows(const QStringList& captions, const QStringList& subItems);
     // Deletes one row; no other row becomes selected in its place.
     void deleteRow(int index);
     // Deletes every row without a selection change event.

@@ -44,12 +44,36 @@ void Memo::loadText(const QString& text)
     const QString normalized = memotext::withCrLfBreaks(text);
     if (normalized.size() > kCapacity)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    if (normalized == this->text())
+    // The lengths differ far more often than the texts are equal, and the
+    // length costs nothing where the whole text costs a copy.
+    if (normalized.size() == length() && normalized == this->text())
         return;
     quiet_ = true;
-    setPlainText(memotext::toDocument(normalized));
+    replaceWhole(normalized);
     quiet_ = false;
     emit changed();
+}
+
+void Memo::replaceWhole(const QString& crLfText)
+{
+    // What setPlainText does, without its second pass over the whole text to
+    // set a character format the text has anyway. The text has no lone CR or
+    // LF, and the cursor takes each CR LF as one block break, so it goes in
+    // as it is, without a converted copy. Loading is no step to undo.
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    {
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(crLfText);
+        cursor.endEditBlock();
+    }
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+    ensureCursorVisible();
 }
 
 void Memo::appendLine(const QString& line)

@@ -66,6 +66,8 @@ private:
     // Input made fit: encodable, line breaks as CR LF, cut to the room left.
     QString fittingInput(const QString& input) const;
     void insertInput(const QString& text);
+    // Replaces the whole text, given with CR LF breaks only, as one load.
+    void replaceWhole(const QString& crLfText);
 
     qsizetype maxLength_ = 0;
     bool quiet_ = false;

@@ -5,7 +5,9 @@
 
 namespace memotext {
 
-QString withCrLfBreaks(QStringView text)
+namespace {
+
+qsizetype loneBreaks(QStringView text)
 {
     const qsizetype size = text.size();
     qsizetype lone = 0;
@@ -19,8 +21,12 @@ QString withCrLfBreaks(QStringView text)
             ++lone;
         }
     }
-    if (lone == 0)
-        return text.toString();
+    return lone;
+}
+
+QString withBreaks(QStringView text, qsizetype lone)
+{
+    const qsizetype size = text.size();
     QString result(size + lone, Qt::Uninitialized);
     QChar* out = result.data();
     for (qsizetype i = 0; i < size; ++i) {
@@ -35,6 +41,20 @@ QString withCrLfBreaks(QStringView text)
         }
     }
     return result;
+}
+
+} // namespace
+
+QString withCrLfBreaks(QStringView text)
+{
+    const qsizetype lone = loneBreaks(text);
+    return lone == 0 ? text.toString() : withBreaks(text, lone);
+}
+
+QString withCrLfBreaks(const QString& text)
+{
+    const qsizetype lone = loneBreaks(text);
+    return lone == 0 ? text : withBreaks(text, lone);
 }
 
 QString toDocument(QStringView text)

@@ -13,8 +13,10 @@ namespace memotext {
 inline constexpr QChar kLoneCrMark = QChar(0x240D); // SYMBOL FOR CARRIAGE RETURN
 inline constexpr QChar kLoneLfMark = QChar(0x240A); // SYMBOL FOR LINE FEED
 
-// Every lone CR and every lone LF becomes CR LF.
+// Every lone CR and every lone LF becomes CR LF. A text that has none comes
+// back shared, not copied.
 QString withCrLfBreaks(QStringView text);
+QString withCrLfBreaks(const QString& text);
 
 // The text as the document takes it: "\n" for CR LF, marks for lone CR and LF.
 QString toDocument(QStringView text);

@@ -41,6 +41,8 @@ private slots:
 
     void comboSignalsOnlyForUser();
     void comboKeepsPickAfterHandlerEmptiesIt();
+    void comboAddsEntriesKeepingTextAndPick_data();
+    void comboAddsEntriesKeepingTextAndPick();
 
     void questionBoxAnswers_data();
     void questionBoxAnswers();
@@ -298,6 +300,9 @@ void TestControls::bitButtonKinds()
     QVERIFY(cancel.isCancel());
     QVERIFY(!cancel.isDefault());
     QVERIFY(ok.autoDefault());
+    // The pictures are there once the buttons are seen.
+    ok.show();
+    cancel.show();
     QVERIFY(!ok.icon().isNull());
     QVERIFY(!cancel.icon().isNull());
 }
@@ -388,6 +393,54 @@ void TestControls::comboKeepsPickAfterHandlerEmptiesIt()
     QCOMPARE(seenIndex, 0);
     QCOMPARE(seenText, QStringLiteral("www.example.sk"));
     QCOMPARE(combo->text(), QStringLiteral("www.example.sk"));
+}
+
+void TestControls::comboAddsEntriesKeepingTextAndPick_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("picks"); // Down presses before the addition
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("into an empty box")
+        << QStringList() << 0 << "" << QStringList({"a", "b"}) << -1 << "";
+    QTest::newRow("typed text stays")
+        << QStringList() << 0 << "own" << QStringList({"a", "b"}) << -1 << "own";
+    QTest::newRow("nothing added") << QStringList() << 0 << "own" << QStringList() << -1 << "own";
+    QTest::newRow("after a pick") << QStringList({"a", "b"}) << 2 << "" << QStringList({"c"}) << 1
+                                  << "b";
+}
+
+void TestControls::comboAddsEntriesKeepingTextAndPick()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, picks);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, added);
+    QFETCH(int, current);
+    QFETCH(QString, text);
+    auto* combo = new ComboEdit(window);
+    window->show();
+    combo->addEntries(before);
+    combo->setFocus();
+    for (int i = 0; i < picks; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClicks(combo, typed);
+    QSignalSpy changes(combo, &ComboEdit::changed);
+    combo->addEntries(added);
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(combo->count(), before.size() + added.size());
+    for (int i = 0; i < combo->count(); ++i)
+        QCOMPARE(combo->itemText(i), (before + added).at(i));
+    QCOMPARE(combo->currentIndex(), current);
+    QCOMPARE(combo->text(), text);
+    // The first new entry is the next pick.
+    if (!added.isEmpty()) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), before.size());
+        QCOMPARE(combo->text(), added.front());
+    }
 }
 
 void TestControls::questionBoxAnswers_data()

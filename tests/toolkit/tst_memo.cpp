@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QScrollBar>
+#include <QTextBlock>
 
 class TestMemo : public QObject {
     Q_OBJECT
@@ -30,6 +31,7 @@ private slots:
     void characterOutsideCodePageIsRefused();
     void loadNormalisesAndSignalsOnlyOnChange();
     void loadIgnoresLimitButNotCapacity();
+    void loadReplacesTextAsOneStepAtStart();
     void appendLine_data();
     void appendLine();
     void appendLineIsCutByLimit();
@@ -245,6 +247,39 @@ void TestMemo::loadIgnoresLimitButNotCapacity()
     }
     QVERIFY(failed);
     QCOMPARE(memo->text(), QStringLiteral("abcdef"));
+}
+
+void TestMemo::loadReplacesTextAsOneStepAtStart()
+{
+    typeText(memo, QStringLiteral("typed"));
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    text += QStringLiteral("last line");
+    QTextCursor end = memo->textCursor();
+    end.movePosition(QTextCursor::End);
+    memo->setTextCursor(end);
+    memo->loadText(text);
+
+    QCOMPARE(memo->text(), text);
+    QCOMPARE(memo->length(), text.size());
+    // One block per line, no marks: every break was a CR LF.
+    QCOMPARE(memo->document()->blockCount(), 201);
+    QCOMPARE(memo->document()->findBlockByNumber(7).text(), QStringLiteral("line 7"));
+    QVERIFY(!memo->document()->toPlainText().contains(memotext::kLoneCrMark));
+    // The view shows the start with the cursor there, and the typed text is
+    // no step to go back to.
+    QCOMPARE(memo->selStart(), 0);
+    QCOMPARE(memo->selLength(), 0);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    QVERIFY(!memo->document()->isUndoAvailable());
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), text);
+    // Typing after the load is undone again.
+    QTest::keyClick(memo, Qt::Key_X);
+    QCOMPARE(memo->text(), u'x' + text);
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), text);
 }
 
 void TestMemo::appendLine_data()
