@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using fuzzcheck::check;
 using fuzzcheck::checkEqual;
@@ -121,23 +122,19 @@ QList<Name> namesIn(const QByteArray& bytes)
     return names;
 }
 
-// A name is written as one line, as a value is; a lone CR that a file's
-// name can hold becomes a space, so the saved file holds it under another
-// name: the one written, read as a name is read.
+// A name is written as one line, as a value is: a lone CR, which a name in a
+// file can hold, becomes a space. The saved file then holds another name, or
+// none, or a section header where the key was (" [s]k" from "\r[s]k"); the
+// program's own names never hold a CR, so such names are only checked in
+// memory and for the values they leave alone.
 QString asWritten(const QString& name)
 {
     return trimmed(QString(name).replace(u'\r', u' ').replace(u'\n', u' '));
 }
 
-Name writtenName(const Name& name)
-{
-    return {asWritten(name.section), asWritten(name.key)};
-}
-
 bool writesAsItself(const Name& name)
 {
-    const Name written = writtenName(name);
-    return written.section == name.section && written.key == name.key;
+    return asWritten(name.section) == name.section && asWritten(name.key) == name.key;
 }
 
 // The names the program itself reads and writes.
@@ -230,16 +227,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Profile fresh;
         fresh.write(name.section, name.key, value);
         const QString expected = readBack(value);
-        if (writesAsItself(name))
-            checkEqual(fresh.read(name.section, name.key, kMissing), expected,
-                       "a value written reads back");
-        // A key whose name is only line breaks and blanks is written without
-        // a name.
-        const Name written = writtenName(name);
-        if (!written.key.isEmpty())
-            checkEqual(Profile(fresh.bytes()).read(written.section, written.key, kMissing),
-                       expected, "a value written reads back from the saved bytes");
+        if (!writesAsItself(name))
+            continue;
+        checkEqual(fresh.read(name.section, name.key, kMissing), expected,
+                   "a value written reads back");
+        checkEqual(Profile(fresh.bytes()).read(name.section, name.key, kMissing), expected,
+                   "a value written reads back from the saved bytes");
     }
+
+    // Any text as a value, as typed into the program: the input taken as
+    // UTF-16, with line breaks and characters the code page cannot hold.
+    QString typed(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(typed.data(), data, size_t(typed.size()) * 2);
+    Profile typedInto(input);
+    typedInto.write(u"formsetup", u"runbrowser", typed);
+    checkEqual(typedInto.read(u"formsetup", u"runbrowser", kMissing), readBack(typed),
+               "any text written reads back by the reading rules");
+    checkEqual(Profile(typedInto.bytes()).read(u"formsetup", u"runbrowser", kMissing),
+               readBack(typed), "any text written reads back from the saved bytes");
 
     // Every value read written back in place: the bytes stay as they were
     // where reading did not change the value.
@@ -270,7 +275,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkEqual(changed.read(name.section, name.key, kMissing), newValue,
                    "a value written in place reads back");
         // A key that was there keeps its name as the file wrote it.
-        if (values[i] != kMissing || writesAsItself(name))
+        const bool savedAsGiven = values[i] != kMissing || writesAsItself(name);
+        if (savedAsGiven)
             checkEqual(reloaded.read(name.section, name.key, kMissing), newValue,
                        "a value written in place reads back from the saved bytes");
         for (qsizetype j = 0; j < names.size(); ++j) {
@@ -278,11 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 continue;
             checkEqual(changed.read(names[j].section, names[j].key, kMissing), values[j],
                        "a write keeps the other values");
-            // A new key written under another name may be that name.
-            if (values[i] == kMissing && sameName(names[j], writtenName(name)))
-                continue;
-            checkEqual(reloaded.read(names[j].section, names[j].key, kMissing), values[j],
-                       "a write keeps the other values in the saved bytes");
+            if (savedAsGiven)
+                checkEqual(reloaded.read(names[j].section, names[j].key, kMissing), values[j],
+                           "a write keeps the other values in the saved bytes");
         }
         checkOtherLinesKept(input, saved, values[i] != kMissing);
     }
