@@ -5,6 +5,8 @@
 #include "fuzz_check.h"
 
 #include "toolkit/codepage.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
 #include "toolkit/profile.h"
 
 #include <QList>
@@ -233,6 +235,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    "a value written reads back");
         checkEqual(Profile(fresh.bytes()).read(name.section, name.key, kMissing), expected,
                    "a value written reads back from the saved bytes");
+    }
+
+    // The numbers the program takes from the file: a number or the error.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (values[i] == kMissing)
+            continue;
+        fuzzcheck::context() = "number: " + fuzzcheck::shown(values[i]);
+        try {
+            const int number = toInteger(values[i]);
+            checkEqual(toInteger(QString::number(number)), number, "a number converts back");
+        } catch (const Error& error) {
+            checkEqual(error.message(),
+                       u'\'' + values[i] + QStringLiteral("' is not a valid integer value"),
+                       "a value that is no number tells so");
+        }
     }
 
     // Any text as a value, as typed into the program: the input taken as
