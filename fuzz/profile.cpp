@@ -146,8 +146,7 @@ QList<Name> programNames(const Profile& profile)
     for (const char16_t* key :
          {u"top", u"check1", u"maxchar", u"cborun", u"runbrowser", u"countwww"})
         names.append({QStringLiteral("formsetup"), QString::fromUtf16(key)});
-    bool isNumber = false;
-    const int count = qBound(2, profile.read(u"formsetup", u"countwww").toInt(&isNumber), 4);
+    const int count = qBound(2, profile.read(u"formsetup", u"countwww").toInt(), 4);
     for (int i = 0; i < count; ++i) {
         names.append({QStringLiteral("www"), QString::number(i)});
         names.append({QStringLiteral("lengthsms"), QString::number(i)});
