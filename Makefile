@@ -9,8 +9,10 @@ ROUNDS ?= 25
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev fonts-liberation2
 TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
+FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test screenshot bench sanitize clean
+.PHONY: all run test screenshot bench sanitize fuzz clean
 
 all: $(BUILD)/zelvik
 
@@ -41,7 +43,16 @@ bench:
 sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DZELVIK_SANITIZE=ON
 
+# The file readers under libFuzzer, each for FUZZ_SECONDS on its working
+# corpus in build-fuzz (seeded from fuzz/corpus); fails on a crash.
+fuzz:
+	@scripts/ensure-packages $(FUZZ_PACKAGES)
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DZELVIK_FUZZ=ON -DZELVIK_WERROR=ON >/dev/null
+	@cmake --build build-fuzz -j$(JOBS)
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-sanitize build-release
+	rm -rf build build-sanitize build-release build-fuzz
 
 FORCE:
