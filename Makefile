@@ -11,6 +11,7 @@ TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all run test screenshot bench sanitize fuzz clean
 

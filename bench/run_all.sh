@@ -4,6 +4,10 @@
 set -eu
 build=$(realpath "$1")
 rounds=${2:-25}
+# Qt wants a runtime folder of its own; one for this run.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 peers=""
 command -v featherpad >/dev/null 2>&1 && peers="$peers featherpad=featherpad"
@@ -17,7 +21,7 @@ for bench in "$build"/bench/bench_*; do
     case "$bench" in
         */bench_startup | */bench_bare_window) continue ;;
     esac
-    [ -x "$bench" ] || continue
+    [ -f "$bench" ] && [ -x "$bench" ] || continue
     echo
     echo "== $(basename "$bench" | sed 's/^bench_//') =="
     QT_QPA_PLATFORM=offscreen "$bench"

@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +120,13 @@ bool measure(Display* display, const Program& program, Sample& sample)
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         if (chdir(folder.c_str()) != 0)
             _exit(126);
+        // The peers complain on stderr about the bare display (no session
+        // bus); their output is not part of the figures.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         std::vector<char*> argv;
         for (std::string& word : command)
             argv.push_back(word.data());
