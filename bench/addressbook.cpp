@@ -5,13 +5,13 @@
 // shown beside them. Runs with the heap pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
+#include "bench/program_run.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/combo_edit.h"
-#include "toolkit/program_folder.h"
 #include "toolkit/string_grid.h"
 
 #include <QApplication>
@@ -39,12 +39,8 @@ QList<addressbook::Entry> sampleEntries()
 int main(int argc, char* argv[])
 {
     const char* heap = bench::pinHeap(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    setUpApplication(application);
-    QTemporaryDir folder;
-    setProgramFolder(folder.path());
+    bench::ProgramRun run(argc, argv);
+    const QTemporaryDir& folder = run.folder;
 
     const QString path = folder.filePath(QStringLiteral("adrbook.txt"));
     const QByteArray bytes = addressbook::format(sampleEntries());
@@ -93,6 +89,5 @@ int main(int argc, char* argv[])
                "raw read + write");
 
     destroyProgramWindows();
-    setProgramFolder(QString());
     return 0;
 }

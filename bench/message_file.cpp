@@ -4,12 +4,12 @@
 // pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
+#include "bench/program_run.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "editor/message_format.h"
 #include "toolkit/memo.h"
-#include "toolkit/program_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -81,12 +81,8 @@ QByteArray sampleMessage()
 int main(int argc, char* argv[])
 {
     const char* heap = bench::pinHeap(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    setUpApplication(application);
-    QTemporaryDir folder;
-    setProgramFolder(folder.path());
+    bench::ProgramRun run(argc, argv);
+    const QTemporaryDir& folder = run.folder;
     createProgramWindows();
     Form1->show();
     QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 // pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
+#include "bench/program_run.h"
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
@@ -14,7 +15,6 @@
 #include "toolkit/convert.h"
 #include "toolkit/list_view.h"
 #include "toolkit/profile.h"
-#include "toolkit/program_folder.h"
 #include "toolkit/speed_button.h"
 
 #include <QApplication>
@@ -88,10 +88,8 @@ void saveFileLayer(const QString& path, const QStringList& pages, const QStringL
 int main(int argc, char* argv[])
 {
     const char* heap = bench::pinHeap(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
+    bench::ProgramRun run(argc, argv);
+    const QTemporaryDir& folder = run.folder;
     const QString path = folder.filePath("zelvik.ini");
     const QByteArray bytes = settingsFile();
     {
@@ -118,7 +116,6 @@ int main(int argc, char* argv[])
     });
 
     // The whole program: the main window with its page list and page field.
-    setProgramFolder(folder.path());
     createProgramWindows();
     const bench::Time windowLoad = measure(20, [&] {
         Form1->ListView1->deleteAllRows();

@@ -2,14 +2,14 @@
 // and at 1,000,000 characters of text (limit 0): the key press with its
 // change handling and counter update. Prints medians and their ratio.
 
+#include "bench/program_run.h"
+
 #include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "toolkit/memo.h"
-#include "toolkit/program_folder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -68,11 +68,7 @@ double keystrokeMedian(qsizetype length)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    setUpApplication(application);
-    QTemporaryDir folder;
-    setProgramFolder(folder.path());
+    bench::ProgramRun run(argc, argv);
     createProgramWindows();
     Form1->show();
     Form1->Memo1->setFocus();
