@@ -45,13 +45,16 @@ sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DZELVIK_SANITIZE=ON
 
 # The file readers under libFuzzer, each for FUZZ_SECONDS on its working
-# corpus in build-fuzz (seeded from fuzz/corpus); fails on a crash.
-fuzz:
+# corpus in build-fuzz (seeded from fuzz/corpus); fails on a crash. Then the
+# text area under random edits of fresh seeds for FUZZ_SECONDS.
+fuzz: $(BUILD)/zelvik
 	@scripts/ensure-packages $(FUZZ_PACKAGES)
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DZELVIK_FUZZ=ON -DZELVIK_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+	QT_QPA_PLATFORM=offscreen ZELVIK_TEST_CLASS=TestRandomEdits \
+		ZELVIK_RANDOM_EDIT_SECONDS=$(FUZZ_SECONDS) $(BUILD)/tests/tst_editor -silent
 
 clean:
 	rm -rf build build-sanitize build-release build-fuzz

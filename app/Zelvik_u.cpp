@@ -5,6 +5,7 @@
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/dialog_keys.h"
+#include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
@@ -149,6 +150,8 @@ void TForm1::buildEditorView()
     Panel7 = placed(new Panel(Panel5), "Panel7", 128, 216, 281, 33);
     Label5 = placedLabel(Panel7, "Label5", QStringLiteral("Spusť"), 8, 8, 33, 17, true);
     cborun = placed(new ComboEdit(Panel7), "cborun", 40, 7, 177, 21);
+    // The address goes to the settings file: what it shows is what is stored.
+    cborun->setValidator(new CodePageValidator(cborun));
     cborun->setToolTip(QStringLiteral("Zadaj url adresu stránky,z ktorej posielaš sms."));
     SpeedButton7 = placedSpeedButton(Panel7, "SpeedButton7", 225, 7, 48, 22, QStringLiteral("Choď"),
                                      QStringLiteral("Spustí internetový prehliadač"));
@@ -185,8 +188,8 @@ void TForm1::connectEditorView()
     bind(Memo1, &Memo::mouseMoved, [this] { Memo1MouseMove(); });
     bind(Memo1, &Memo::mouseUp, [this](Qt::MouseButton button) { Memo1MouseUp(button); });
     // The selection counter follows every change of the selection, whatever
-    // made it: keyboard, select all, or the program.
-    bind(Memo1, &Memo::selectionChanged, [this] { UpdateCounters(); });
+    // made it: keyboard, select all, undo, or the program.
+    bind(Memo1, &Memo::selectionLengthChanged, [this] { UpdateCounters(); });
     bind(SpinEdit1, &SpinEdit::changed, [this] { SpinEdit1Change(); });
 }
 

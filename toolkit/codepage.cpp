@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 #include <array>
 #include <bitset>
@@ -90,6 +91,28 @@ QString toEncodable(QStringView text, QChar replacement)
     for (QChar& c : result)
         if (!table.test(c.unicode()))
             c = replacement;
+    return result;
+}
+
+QString toEncodableCharacters(const QString& text, QChar replacement)
+{
+    if (canEncode(text))
+        return text;
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    if (canEncode(composed))
+        return composed;
+    QString result;
+    result.reserve(composed.size());
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, composed);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary()) {
+        const QStringView cluster = QStringView(composed).sliced(start, end - start);
+        if (canEncode(cluster))
+            result += cluster;
+        else
+            result += replacement;
+        start = end;
+    }
     return result;
 }
 

@@ -23,4 +23,10 @@ bool canEncode(QStringView text);
 // The text with every character the code page cannot hold replaced.
 QString toEncodable(QStringView text, QChar replacement = u'?');
 
+// Text from elsewhere (the clipboard, a drop) as the code page can hold it:
+// first composed (Unicode normal form C), then each user-perceived character
+// that still holds a character the code page cannot hold becomes one
+// replacement, so an emoji with its modifiers or a flag is one '?'.
+QString toEncodableCharacters(const QString& text, QChar replacement = u'?');
+
 } // namespace codepage

@@ -11,7 +11,14 @@ ComboEdit::ComboEdit(QWidget* parent)
     // Entries as a list of strings: a list of thousands of names goes in at
     // once, where the default model makes an item object for each.
     setModel(entries_);
-    setEditable(true);
+    // Qt makes an entry that the typed text spells current when the field's
+    // editing finishes (Enter, or the focus leaving), and reports it as
+    // activated. Typed text is no pick, so those reports are told apart: the
+    // flag is raised by a connection made before the box's own.
+    auto* field = new QLineEdit(this);
+    connect(field, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = true; });
+    setLineEdit(field);
+    connect(field, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = false; });
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(8);
@@ -56,22 +63,32 @@ void ComboEdit::addEntries(const QStringList& entries)
     }
 }
 
-void ComboEdit::typed(const QString& text)
+void ComboEdit::typed()
 {
     // Typed text is the user's own: no entry is current, even one it spells,
     // so that typing never acts as a pick.
-    if (currentIndex() != -1) {
-        const QSignalBlocker blocker(this);
-        const int cursor = lineEdit()->cursorPosition();
-        setCurrentIndex(-1);
-        setEditText(text);
-        lineEdit()->setCursorPosition(cursor);
-    }
+    unpick();
     emit changed();
+}
+
+void ComboEdit::unpick()
+{
+    if (currentIndex() == -1)
+        return;
+    const QSignalBlocker blocker(this);
+    const QString text = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(-1);
+    setEditText(text);
+    lineEdit()->setCursorPosition(cursor);
 }
 
 void ComboEdit::picked(int index)
 {
+    if (finishingEdit_) {
+        unpick();
+        return;
+    }
     emit changed();
     if (index >= 0 && index == currentIndex())
         setText(itemText(index));

@@ -1,7 +1,8 @@
 #pragma once
 // Editable combo box with a drop-down list. changed() comes only from the user:
 // typing (which leaves no entry current), or picking an entry (by mouse or
-// arrow keys). Text and entries set
+// arrow keys). A typed text stays typed, whatever entry it spells, also when
+// the editing ends with Enter or leaving the field. Text and entries set
 // from code raise nothing. After a pick the field shows the picked entry, even
 // when a handler of the pick emptied it.
 
@@ -27,8 +28,11 @@ signals:
     void changed();
 
 private:
-    void typed(const QString& text);
+    void typed();
     void picked(int index);
+    // Makes no entry current, keeping the text and the cursor.
+    void unpick();
 
     QStringListModel* entries_;
+    bool finishingEdit_ = false;
 };

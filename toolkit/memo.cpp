@@ -22,6 +22,18 @@ Memo::Memo(QWidget* parent)
         if (!quiet_)
             emit changed();
     });
+    connect(this, &QPlainTextEdit::selectionChanged, this, &Memo::noteSelection);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &Memo::noteSelection);
+    connect(this, &QPlainTextEdit::textChanged, this, &Memo::noteSelection);
+}
+
+void Memo::noteSelection()
+{
+    const qsizetype length = selLength();
+    if (length == lastSelLength_)
+        return;
+    lastSelLength_ = length;
+    emit selectionLengthChanged();
 }
 
 QString Memo::text() const
@@ -172,7 +184,7 @@ qsizetype Memo::room() const
 
 QString Memo::fittingInput(const QString& input) const
 {
-    QString text = codepage::toEncodable(input);
+    QString text = codepage::toEncodableCharacters(input);
     // The text ends at a NUL, as everywhere in the program's files.
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
@@ -186,9 +198,55 @@ void Memo::insertInput(const QString& text)
 {
     QTextCursor cursor = textCursor();
     cursor.insertText(memotext::toDocument(text));
+    // A drop inserts inside an edit block of Qt's, whose layout is not done
+    // yet: moving to the cursor there crashes, and the drop scrolls to it
+    // itself once the block is closed.
+    if (dropping_)
+        return;
     setTextCursor(cursor);
     ensureCursorVisible();
 }
+
+void Memo::dropEvent(QDropEvent* event)
+{
+    dropping_ = true;
+    QPlainTextEdit::dropEvent(event);
+    dropping_ = false;
+}
+
+namespace {
+
+// Whether the text editor would insert the key's text: the same rule as Qt's
+// own, so that every key that types goes through the checks below, whatever
+// its modifiers (Ctrl+Alt types on many layouts) and whether it is visible.
+bool typesText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           first.isHighSurrogate();
+}
+
+// Typed text goes in only whole, as characters the code page holds; a line
+// break is typed as Ctrl+Enter, never as key text.
+bool isTypeable(QStringView text)
+{
+    if (!codepage::canEncode(text))
+        return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+} // namespace
 
 void Memo::keyPressEvent(QKeyEvent* event)
 {
@@ -207,17 +265,22 @@ void Memo::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint() &&
-        !(event->modifiers() & Qt::ControlModifier)) {
+    if (typesText(*event)) {
         event->accept();
-        if (!codepage::canEncode(typed))
-            return; // refused: the code page cannot hold it
-        if (typed.size() <= room())
+        // Refused whole when the code page cannot hold it or it does not fit.
+        if (isTypeable(event->text()) && event->text().size() <= room())
             QPlainTextEdit::keyPressEvent(event);
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    // Undo and redo can drop the selection without any signal of Qt's.
+    noteSelection();
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPlainTextEdit::contextMenuEvent(event);
+    noteSelection(); // its Undo and Redo, as above
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent* event)
@@ -227,7 +290,7 @@ void Memo::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QString commit = event->commitString();
-    if (!codepage::canEncode(commit))
+    if (!isTypeable(commit))
         commit.clear();
     commit.truncate(room());
     QInputMethodEvent fitted(event->preeditString(), event->attributes());

@@ -1,8 +1,9 @@
 #pragma once
 // Multi-line text area. Its text uses CR LF line breaks and every length,
 // selection start and selection length counts a break as two characters.
-// Typed and pasted input is cut at the maximum length and limited to what the
-// code page can hold. Enter and Esc are left to the window as dialog keys;
+// All input is cut at the maximum length. Typed text the code page cannot hold
+// is refused; pasted or dropped text has each such character replaced by '?'.
+// Enter and Esc are left to the window as dialog keys;
 // Ctrl+Enter breaks the line and Tab moves the focus on.
 
 #include <QPlainTextEdit>
@@ -42,6 +43,10 @@ public:
 
 signals:
     void changed();
+    // The selection's length may differ from the last time this was raised:
+    // after keys, the mouse, code, and also after undo and redo, which move
+    // the cursor without Qt's selectionChanged().
+    void selectionLengthChanged();
     void clicked();
     void doubleClicked();
     void mouseDown(Qt::MouseButton button);
@@ -51,6 +56,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,8 +76,12 @@ private:
     // Replaces the whole text, given with CR LF breaks only, as one load.
     void replaceWhole(const QString& crLfText);
 
+    void noteSelection();
+
     qsizetype maxLength_ = 0;
+    qsizetype lastSelLength_ = 0;
     bool quiet_ = false;
+    bool dropping_ = false;
     bool pressedInside_ = false;
     bool skipNextClick_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -15,6 +16,8 @@ SpinEdit::SpinEdit(QWidget* parent)
 {
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // The wheel neither steps the value nor takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
     lineEdit()->setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::changed);
 }
@@ -100,6 +103,11 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
             QApplication::beep();
         return;
     }
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        event->accept();
+        QApplication::beep();
+        return;
+    }
     const QString typed = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (!typed.isEmpty() && typed.front().isPrint() && !shortcut) {
@@ -113,6 +121,12 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::wheelEvent(QWheelEvent* event)
+{
+    // Left to the parent, as over a plain label.
+    event->ignore();
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event)

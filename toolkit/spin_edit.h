@@ -2,7 +2,8 @@
 // Integer edit field with up and down buttons. Its value is its text read as
 // an integer; typed values apply at once, unclamped, and are clamped only when
 // the field is left. Equal bounds mean no bounds; a minimum above the maximum
-// is kept as given.
+// is kept as given. Only the Up and Down keys and the two buttons step it: the
+// mouse wheel and PageUp/PageDown do not, so scrolling near it changes nothing.
 
 #include <QAbstractSpinBox>
 
@@ -39,6 +40,7 @@ signals:
 protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -25,6 +25,7 @@ private slots:
     void clickMarksModifiedAndCounts();
     void dragSelectionCountsLive();
     void keyboardSelectionCountsLive();
+    void undoRecountsTheSelection();
     void doubleClickCountsWord();
     void typedLimitAppliesPerKeystroke();
     void emptiedLimitMeansNoLimit();
@@ -150,6 +151,18 @@ void TestTextArea::keyboardSelectionCountsLive()
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(panel(2), QStringLiteral("Vyznačené :6"));
     memo->setSelStart(0);
+    QCOMPARE(panel(2), QStringLiteral("Vyznačené :0"));
+}
+
+void TestTextArea::undoRecountsTheSelection()
+{
+    // Undo drops the selection with the text it takes back, without Qt's
+    // selection signal; the counter must still follow.
+    QTest::keyClicks(memo, "abc");
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(panel(2), QStringLiteral("Vyznačené :3"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->length(), 0);
     QCOMPARE(panel(2), QStringLiteral("Vyznačené :0"));
 }
 

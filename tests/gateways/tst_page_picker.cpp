@@ -3,10 +3,12 @@
 
 #include "gateways_helpers.h"
 
+#include "toolkit/codepage.h"
 #include "toolkit/memo.h"
 #include "toolkit/shell.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 
 namespace {
 
@@ -45,6 +47,9 @@ private slots:
     void pick();
     void pickWithBadLength();
     void typingAndClearing();
+    void typedAddressIsNoPick_data();
+    void typedAddressIsNoPick();
+    void pageFieldTakesOnlyTheCodePage();
     void pickWithoutRowAfterStorno();
     void launch_data();
     void launch();
@@ -149,6 +154,58 @@ void TestPagePicker::typingAndClearing()
     retype(Form1->cborun, "");
     QCOMPARE(Form1->cborun->text(), QString());
     QVERIFY(!Form1->SpeedButton7->isEnabled());
+}
+
+void TestPagePicker::typedAddressIsNoPick_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the restored saved address
+    QTest::addColumn<Qt::Key>("finish");
+    QTest::newRow("typed entry, Tab") << "www.b.sk" << Qt::Key_Tab;
+    QTest::newRow("typed entry, Enter") << "www.b.sk" << Qt::Key_Return;
+    QTest::newRow("restored address, Enter") << "" << Qt::Key_Return;
+    QTest::newRow("restored address, Tab") << "" << Qt::Key_Tab;
+}
+
+void TestPagePicker::typedAddressIsNoPick()
+{
+    // Only a choice from the list applies a page's length; a typed text stays
+    // typed text, whatever entry it spells.
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, finish);
+    start("maxchar=160\r\ncborun=www.b.sk\r\n");
+    auto* field = control<ComboEdit>("cborun");
+    QTRY_COMPARE(field->text(), QStringLiteral("www.b.sk"));
+    if (!typed.isEmpty())
+        retype(field, typed);
+    field->setFocus();
+    QSignalSpy limitChanges(control<SpinEdit>("SpinEdit1"), &SpinEdit::changed);
+    QTest::keyClick(field, finish);
+    QCOMPARE(limitChanges.size(), 0);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
+    QCOMPARE(field->text(), QStringLiteral("www.b.sk"));
+    QCOMPARE(field->currentIndex(), -1);
+
+    // Choosing it from the list is a pick.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160); // www.a.sk
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 459);
+}
+
+void TestPagePicker::pageFieldTakesOnlyTheCodePage()
+{
+    // The address goes to the settings file: what is shown is what is kept.
+    start("");
+    auto* field = control<ComboEdit>("cborun");
+    field->setFocus();
+    typeText(field, QString::fromUtf8("жč.sk"));
+    QCOMPARE(field->text(), QString::fromUtf8("?č.sk"));
+    field->lineEdit()->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("www.😀.sk"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(codepage::canEncode(field->text()));
+    QVERIFY(field->text().startsWith(QStringLiteral("www.?")));
 }
 
 void TestPagePicker::pickWithoutRowAfterStorno()

@@ -105,6 +105,8 @@ private slots:
     void stornoReadsTheFileAgain();
     void stornoWithoutFileKeepsEdits();
     void pickingANameFillsTheNumber();
+    void typedNameIsNoPick_data();
+    void typedNameIsNoPick();
     void okRefillsThePicker();
     void copyNumberCopiesAll();
     void pastedLineBreaksReadBackTheSame();
@@ -604,6 +606,30 @@ void TestAddressBookView::pickingANameFillsTheNumber()
     QVERIFY(!Form1->SpeedButton6->isEnabled());
     QTest::keyClicks(Form1->Edit1, QStringLiteral("1"));
     QVERIFY(Form1->SpeedButton6->isEnabled());
+}
+
+void TestAddressBookView::typedNameIsNoPick_data()
+{
+    QTest::addColumn<Qt::Key>("finish");
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Enter") << Qt::Key_Return;
+}
+
+void TestAddressBookView::typedNameIsNoPick()
+{
+    // Typing a name the book holds and leaving the field fills no number:
+    // only a choice from the list does.
+    QFETCH(Qt::Key, finish);
+    start("Jana\r\n0903\r\nPeter\r\n0911\r\n");
+    auto* names = control<ComboEdit>("ComboBox1");
+    names->setFocus();
+    QTest::keyClicks(names, QStringLiteral("Peter"));
+    QTest::keyClick(names, finish);
+    QCOMPARE(names->text(), QStringLiteral("Peter"));
+    QCOMPARE(names->currentIndex(), -1);
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QString());
+    pick(1);
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0911"));
 }
 
 void TestAddressBookView::okRefillsThePicker()

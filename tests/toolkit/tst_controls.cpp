@@ -32,6 +32,8 @@ private slots:
     void spinArrowsStepWithinBounds();
     void spinRefusesOtherKeysAndCapsInput();
     void spinOffersEnterToWindow();
+    void spinIgnoresWheelAndPageKeys_data();
+    void spinIgnoresWheelAndPageKeys();
 
     void speedButtonToggleGroup();
     void speedButtonGlyphStates();
@@ -41,6 +43,8 @@ private slots:
 
     void comboSignalsOnlyForUser();
     void comboKeepsPickAfterHandlerEmptiesIt();
+    void comboEndOfEditingIsNoPick_data();
+    void comboEndOfEditingIsNoPick();
     void comboAddsEntriesKeepingTextAndPick_data();
     void comboAddsEntriesKeepingTextAndPick();
 
@@ -232,6 +236,47 @@ void TestControls::spinOffersEnterToWindow()
     QVERIFY(!dialogkeys::offer(spin, Qt::Key_Escape));
 }
 
+void TestControls::spinIgnoresWheelAndPageKeys_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("wheel"); // else PageUp and PageDown
+    QTest::newRow("wheel, focused") << true << true;
+    QTest::newRow("wheel, focus elsewhere") << false << true;
+    QTest::newRow("page keys") << true << false;
+}
+
+void TestControls::spinIgnoresWheelAndPageKeys()
+{
+    // Only the arrow keys and the buttons step the value: scrolling near the
+    // field or paging must not change a limit the user set.
+    QFETCH(bool, focused);
+    QFETCH(bool, wheel);
+    SpinEdit* spin = makeSpin(window, 0, 10000);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    spin->setValue(160);
+    auto* other = window->findChild<QLineEdit*>("other");
+    if (!focused)
+        other->setFocus();
+    QSignalSpy changes(spin, &SpinEdit::changed);
+    if (wheel) {
+        QWidget* under = spin->childAt(spin->rect().center());
+        QVERIFY(under);
+        for (int notch : {120, 120, -120}) {
+            const QPointF at = under->rect().center();
+            QWheelEvent turn(at, under->mapToGlobal(at), {}, {0, notch}, Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &turn);
+        }
+    } else {
+        QTest::keyClick(spin, Qt::Key_PageUp);
+        QTest::keyClick(spin, Qt::Key_PageDown);
+        QTest::keyClick(spin, Qt::Key_PageDown);
+    }
+    QCOMPARE(spin->value(), 160);
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(QApplication::focusWidget() == other, !focused);
+}
+
 void TestControls::speedButtonToggleGroup()
 {
     auto* a = new SpeedButton(window);
@@ -393,6 +438,41 @@ void TestControls::comboKeepsPickAfterHandlerEmptiesIt()
     QCOMPARE(seenIndex, 0);
     QCOMPARE(seenText, QStringLiteral("www.example.sk"));
     QCOMPARE(combo->text(), QStringLiteral("www.example.sk"));
+}
+
+void TestControls::comboEndOfEditingIsNoPick_data()
+{
+    QTest::addColumn<bool>("typed"); // else set from code
+    QTest::addColumn<Qt::Key>("finish");
+    QTest::newRow("typed, Enter") << true << Qt::Key_Return;
+    QTest::newRow("typed, Tab") << true << Qt::Key_Tab;
+    QTest::newRow("set by code, Enter") << false << Qt::Key_Return;
+    QTest::newRow("set by code, Tab") << false << Qt::Key_Tab;
+}
+
+void TestControls::comboEndOfEditingIsNoPick()
+{
+    // Qt makes an entry the text spells current when editing ends; that is no
+    // pick, and no entry becomes current.
+    QFETCH(bool, typed);
+    QFETCH(Qt::Key, finish);
+    auto* combo = new ComboEdit(window);
+    auto* other = new QLineEdit(window);
+    other->move(0, 40);
+    combo->addEntries({"alpha", "beta"});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    combo->setFocus();
+    if (typed)
+        QTest::keyClicks(combo, "beta");
+    else
+        combo->setText("beta");
+    QSignalSpy changes(combo, &ComboEdit::changed);
+    QTest::keyClick(combo, finish);
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->text(), QStringLiteral("beta"));
+    QCOMPARE(QApplication::focusWidget() == other, finish == Qt::Key_Tab);
 }
 
 void TestControls::comboAddsEntriesKeepingTextAndPick_data()

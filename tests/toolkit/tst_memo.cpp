@@ -8,6 +8,7 @@
 #include "toolkit/memo_text.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -29,6 +30,11 @@ private slots:
     void pasteIsFittedAndCut_data();
     void pasteIsFittedAndCut();
     void characterOutsideCodePageIsRefused();
+    void typedKeyTextObeysLimitAndCodePage_data();
+    void typedKeyTextObeysLimitAndCodePage();
+    void inputMethodCommitObeysLimitAndCodePage_data();
+    void inputMethodCommitObeysLimitAndCodePage();
+    void dropIsFittedLikePaste();
     void loadNormalisesAndSignalsOnlyOnChange();
     void loadIgnoresLimitButNotCapacity();
     void loadReplacesTextAsOneStepAtStart();
@@ -199,6 +205,20 @@ void TestMemo::pasteIsFittedAndCut_data()
     QTest::newRow("outside the code page")
         << QString::fromUtf8("ažж€") << 0 << QString::fromUtf8("až?€");
     QTest::newRow("ends at NUL") << QString::fromUtf8("ab\0cd", 5) << 0 << "ab";
+    QTest::newRow("composed first") << QString::fromUtf8("e\u0301c\u030C") << 0
+                                    << QString::fromUtf8("éč");
+    QTest::newRow("emoji is one character")
+        << QString::fromUtf8("a😀b") << 0 << QStringLiteral("a?b");
+    QTest::newRow("flag") << QString::fromUtf8("🇸🇰!") << 0 << QStringLiteral("?!");
+    QTest::newRow("skin tone") << QString::fromUtf8("👍🏽") << 0 << QStringLiteral("?");
+    QTest::newRow("variation selector") << QString::fromUtf8("\u263A\uFE0F.") << 0 << "?.";
+    QTest::newRow("joined family") << QString::fromUtf8("👨\u200D👩\u200D👧") << 0 << "?";
+    QTest::newRow("letter with a mark it cannot hold")
+        << QString::fromUtf8("x\u0301y") << 0 << QStringLiteral("?y");
+    QTest::newRow("soft hyphen is a character")
+        << QString::fromUtf8("a\u00ADb") << 0 << QString::fromUtf8("a\u00ADb");
+    QTest::newRow("replacement counts at the limit")
+        << QString::fromUtf8("😀😀😀") << 2 << QStringLiteral("??");
 }
 
 void TestMemo::pasteIsFittedAndCut()
@@ -218,6 +238,96 @@ void TestMemo::characterOutsideCodePageIsRefused()
     typeText(memo, QString::fromUtf8("aжč"));
     QCOMPARE(memo->text(), QString::fromUtf8("ač"));
     QCOMPARE(events.size(), 2);
+}
+
+void TestMemo::typedKeyTextObeysLimitAndCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    const auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("Ctrl+Alt letter") << QString::fromUtf8("ž") << ctrlAlt << 0
+                                     << QString::fromUtf8("abž");
+    QTest::newRow("Ctrl+Alt outside the code page")
+        << QString::fromUtf8("ж") << ctrlAlt << 0 << QStringLiteral("ab");
+    QTest::newRow("Ctrl+Alt at the limit") << QStringLiteral("x") << ctrlAlt << 2 << "ab";
+    QTest::newRow("zero-width joiner") << QString::fromUtf8("\u200D") << Qt::KeyboardModifiers()
+                                       << 0 << QStringLiteral("ab");
+    QTest::newRow("left-to-right mark")
+        << QString::fromUtf8("\u200E") << Qt::KeyboardModifiers() << 0 << "ab";
+    QTest::newRow("Ctrl+Shift joiner")
+        << QString::fromUtf8("\u200C") << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << "ab";
+    QTest::newRow("soft hyphen") << QString::fromUtf8("\u00AD") << Qt::KeyboardModifiers() << 0
+                                 << QString::fromUtf8("ab\u00AD");
+    QTest::newRow("soft hyphen at the limit")
+        << QString::fromUtf8("\u00AD") << Qt::KeyboardModifiers() << 2 << "ab";
+    QTest::newRow("emoji") << QString::fromUtf8("😀") << Qt::KeyboardModifiers() << 0 << "ab";
+    QTest::newRow("private use")
+        << QString::fromUtf8("\uE000") << Qt::KeyboardModifiers() << 0 << "ab";
+    QTest::newRow("two characters, one left")
+        << QStringLiteral("xy") << Qt::KeyboardModifiers() << 3 << "ab";
+}
+
+void TestMemo::typedKeyTextObeysLimitAndCodePage()
+{
+    // Whatever the modifiers, and visible or not: key text goes in only as
+    // characters the code page holds and only within the limit.
+    QFETCH(QString, typed);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, limit);
+    QFETCH(QString, text);
+    memo->loadText(QStringLiteral("ab"));
+    memo->moveCursor(QTextCursor::End);
+    memo->setMaxLength(limit);
+    events.clear();
+    QKeyEvent press(QEvent::KeyPress, 0, modifiers, typed);
+    QApplication::sendEvent(memo, &press);
+    QCOMPARE(memo->text(), text);
+    QCOMPARE(memo->length(), text.size());
+    QCOMPARE(events.size(), text.size() == 2 ? 0 : 1);
+}
+
+void TestMemo::inputMethodCommitObeysLimitAndCodePage_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << QString::fromUtf8("čo") << 0 << QString::fromUtf8("abčo");
+    QTest::newRow("outside the code page") << QString::fromUtf8("žж") << 0 << "ab";
+    QTest::newRow("joiner") << QString::fromUtf8("a\u200Db") << 0 << "ab";
+    QTest::newRow("cut at the limit") << QStringLiteral("xyz") << 3 << "abx";
+}
+
+void TestMemo::inputMethodCommitObeysLimitAndCodePage()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, limit);
+    QFETCH(QString, text);
+    memo->loadText(QStringLiteral("ab"));
+    memo->moveCursor(QTextCursor::End);
+    memo->setMaxLength(limit);
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(memo, &event);
+    QCOMPARE(memo->text(), text);
+}
+
+void TestMemo::dropIsFittedLikePaste()
+{
+    memo->setMaxLength(4);
+    memo->loadText(QStringLiteral("ab"));
+    memo->moveCursor(QTextCursor::End);
+    QMimeData data;
+    data.setText(QString::fromUtf8("😀e\u0308d"));
+    const QPoint at = memo->cursorRect(memo->textCursor()).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+    QCOMPARE(memo->length(), 4);
+    QVERIFY(codepage::canEncode(memo->text()));
+    QCOMPARE(memo->text(), QString::fromUtf8("ab?ë"));
 }
 
 void TestMemo::loadNormalisesAndSignalsOnlyOnChange()
