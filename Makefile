@@ -6,8 +6,8 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 ROUNDS ?= 25
 
-BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev fonts-liberation2
-TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils
+BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2
+TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils openbox wmctrl
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60

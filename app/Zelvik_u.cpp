@@ -14,6 +14,7 @@
 #include "toolkit/spin_edit.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/window_frame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -60,7 +61,6 @@ TForm1::TForm1(QWidget* parent)
     views_.setFlag(pnlsetup, true);
     views_.apply();
 
-    placeAtScreenCentre();
     guarded(this, [this] { FormCreate(); });
     // The style follows the stay-on-top button even when the creation stopped
     // early, so that the window and the button never disagree.
@@ -224,14 +224,30 @@ void TForm1::setViewFlag(QWidget* view, bool flag)
     views_.apply();
 }
 
-void TForm1::placeAtScreenCentre()
+void TForm1::placeAtScreenCentre(const QMargins& frame)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    move(area.x() + qMax(0, (area.width() - width()) / 2),
-         area.y() + qMax(0, (area.height() - height()) / 2));
+    const QSize whole = size().grownBy(frame);
+    const QPoint frameCorner(area.x() + qMax(0, (area.width() - whole.width()) / 2),
+                             area.y() + qMax(0, (area.height() - whole.height()) / 2));
+    // Placed by its inside, which means the same before and after Qt learns
+    // of the frame.
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // Centred once, frame included, while the window is created but not yet
+    // on the screen: it appears in its place and never moves in sight.
+    // Without a frame to expect the inside is centred.
+    if (!placed_) {
+        placed_ = true;
+        placeAtScreenCentre(expectedFrameMargins(this));
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm1::FormCreate()

@@ -213,6 +213,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -226,7 +227,8 @@ private:
     void setViewTabOrder(const QWidget* view, QList<QWidget*> controls);
     void setTabOrders();
     void setStayOnTop(bool onTop);
-    void placeAtScreenCentre();
+    // The frame's margins are those the window manager will draw, if known.
+    void placeAtScreenCentre(const QMargins& frame);
     // The button that Enter or Esc presses, if any.
     QPushButton* dialogKeyButton(int key) const;
     // Connects a signal to a handler run inside the error box guard.
@@ -246,6 +248,7 @@ private:
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
     bool activated_ = false;
+    bool placed_ = false; // centred on the screen at the first show
 };
 
 extern TForm1* Form1;

@@ -117,6 +117,7 @@ QString systemErrorMessage(int systemError, FileStep step)
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR: // a folder in the file's place is refused like a locked-down file
         return ioErrorMessage(5);
     case ENOSPC:
     case EDQUOT:

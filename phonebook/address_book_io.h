@@ -23,9 +23,9 @@ enum class FileStep { Open, Read, Create, Write, Close };
 QString ioErrorMessage(int code);
 
 // The message for a system error number met at a step: a missing file 2, a
-// missing folder or a bad name 3, too many open files 4, access denied or a
-// read-only file system 5, a full disk or a file too large 101; any other
-// number shows as "I/O error <number>".
+// missing folder or a bad name 3, too many open files 4, access denied, a
+// read-only file system or a folder in the file's place 5, a full disk or a
+// file too large 101; any other number shows as "I/O error <number>".
 QString systemErrorMessage(int systemError, FileStep step);
 
 struct FileContents {

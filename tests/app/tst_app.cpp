@@ -64,8 +64,12 @@ void TestApp::windowProperties()
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(Form1->backgroundRole(), QPalette::Button);
+    // Centred with its frame (this platform draws one of 2 pixels).
     const QRect screen = Form1->screen()->geometry();
-    QCOMPARE(Form1->pos(), QPoint((screen.width() - 418) / 2, (screen.height() - 280) / 2));
+    const QRect whole = Form1->frameGeometry();
+    QCOMPARE(whole.size(), QSize(422, 284));
+    QCOMPARE(whole.topLeft(),
+             QPoint((screen.width() - whole.width()) / 2, (screen.height() - whole.height()) / 2));
     QCOMPARE(Form1->findChild<QWidget*>("frmaddurl")->windowTitle(), QStringLiteral("Zelvik"));
     QCOMPARE(Form1->findChild<QWidget*>("frmrozdel")->windowTitle(),
              QStringLiteral("ZELvik - Rozdeť SMS"));

@@ -204,12 +204,12 @@ void TestAddressBookFormat::systemErrors_data()
     QTest::newRow("access denied") << EACCES << FileStep::Create << "File access denied";
     QTest::newRow("not permitted") << EPERM << FileStep::Create << "File access denied";
     QTest::newRow("read-only file system") << EROFS << FileStep::Write << "File access denied";
+    QTest::newRow("a folder") << EISDIR << FileStep::Create << "File access denied";
     QTest::newRow("disk full") << ENOSPC << FileStep::Write << "Disk full";
     QTest::newRow("quota") << EDQUOT << FileStep::Close << "Disk full";
     QTest::newRow("file too large") << EFBIG << FileStep::Write << "Disk full";
     // Numbers that collide with the table's codes still name themselves.
     QTest::newRow("input/output") << EIO << FileStep::Read << "I/O error 5";
-    QTest::newRow("a folder") << EISDIR << FileStep::Create << "I/O error 21";
     QTest::newRow("busy") << EBUSY << FileStep::Close << "I/O error 16";
 }
 
@@ -326,7 +326,7 @@ void TestAddressBookFormat::savesInPlaceOfTheFormerFile()
              QStringLiteral("Invalid filename"));
     QVERIFY(QDir(folder.path()).mkdir("taken"));
     QCOMPARE(errorOf([&] { addressbook::writeFile(folder.filePath("taken"), "x"); }),
-             QStringLiteral("I/O error 21"));
+             QStringLiteral("File access denied"));
 }
 
 ZELVIK_TEST(TestAddressBookFormat)

@@ -102,6 +102,8 @@ private slots:
     void failedSaveKeepsTheView_data();
     void failedSaveKeepsTheView();
     void failedReloadKeepsTheView();
+    void folderInPlaceOfTheFile_data();
+    void folderInPlaceOfTheFile();
     void stornoReadsTheFileAgain();
     void stornoWithoutFileKeepsEdits();
     void pickingANameFillsTheNumber();
@@ -537,6 +539,38 @@ void TestAddressBookView::failedReloadKeepsTheView()
     QCOMPARE(Form1->seenView(), Form1->Panel6);
     QVERIFY(Form1->BitBtn1->isEnabled());
     QCOMPARE(rows(), (QStringList{"X", "1"}));
+}
+
+void TestAddressBookView::folderInPlaceOfTheFile_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("viewAfter");
+    QTest::newRow("Storno reads no file") << "BitBtn2" << QStringList() << "Panel5";
+    QTest::newRow("OK is refused") << "BitBtn1" << QStringList{"File access denied."} << "Panel6";
+}
+
+void TestAddressBookView::folderInPlaceOfTheFile()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, viewAfter);
+    QVERIFY(QDir(fixture->folder()).mkdir(QStringLiteral("adrbook.txt")));
+    BoxWatch watch(QStringLiteral("OK"));
+    fixture->start();
+    // The load found no file: no box, and the start-up went on to fill the
+    // picker.
+    QCOMPARE(watch.texts, QStringList());
+    QCOMPARE(rows(), (QStringList{"", ""}));
+    QCOMPARE(picker(), QStringList{""});
+
+    openView();
+    type(QStringLiteral("Anna"));
+    QTest::mouseClick(control<QAbstractButton>(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(watch.texts, boxes);
+    QCOMPARE(Form1->seenView()->objectName(), viewAfter);
+    QCOMPARE(rows(), (QStringList{"Anna", ""}));
+    QVERIFY(QFileInfo(fixture->path(QStringLiteral("adrbook.txt"))).isDir());
 }
 
 void TestAddressBookView::stornoReadsTheFileAgain()
