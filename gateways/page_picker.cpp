@@ -14,6 +14,7 @@
 
 void TForm1::FillPagePicker()
 {
+    emptyPageField();
     cborun->clearAll();
     QStringList addresses;
     addresses.reserve(ListView1->rowCount());

@@ -11,6 +11,7 @@
 #include "toolkit/string_grid.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 
 #include <cerrno>
 
@@ -71,7 +72,7 @@ private slots:
 private:
     void close() { QTest::mouseClick(Form1->SBEND, Qt::LeftButton); }
     // The user's commands, each a word and its arguments: "top", "limit 300",
-    // "settings", "command opera", "page www.c.sk 70", "ok".
+    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70", "ok".
     void runActions(const QStringList& actions);
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -91,6 +92,14 @@ void TestSettingsFile::runActions(const QStringList& actions)
             retype(Form1->Editrunbrowser, words[1]);
         } else if (words[0] == u"page") {
             addPage(words[1], words[2]);
+        } else if (words[0] == u"browse") {
+            whenModal([program = words[1]](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(program);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
         } else if (words[0] == u"ok") {
             QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         } else {
@@ -447,6 +456,12 @@ void TestSettingsFile::closeAfterStoppedLoad_data()
         << withLine(withLine(kTwoPages, "maxchar=160", "maxchar=300"), "runbrowser=firefox",
                     "runbrowser=opera")
         << "" << two;
+    QTest::newRow("bad limit, browse button")
+        << badLimit << false << QByteArray() << badLimitError
+        << QStringList{"settings", "browse /bin/sh"} << ""
+        << withLine(withLine(kTwoPages, "maxchar=160", "maxchar=0"), "runbrowser=firefox",
+                    "runbrowser=/bin/sh")
+        << "" << two;
     const QByteArray pagesReplaced = withLine(
         withLine(withLine(kTwoPages, "countwww=2", "countwww=1"), "0=www.a.sk", "0=www.c.sk"),
         "0=160", "0=70");
@@ -473,6 +488,10 @@ void TestSettingsFile::closeAfterStoppedLoad_data()
         << kTwoPages << false << badLimit << badLimitError << QStringList() << "" << kTwoPages << ""
         << two;
 
+    // OK empties the page field, which the reload did not reach.
+    QTest::newRow("clean start, Storno stops at a bad limit, OK")
+        << kTwoPages << false << badLimit << badLimitError << QStringList{"ok"} << ""
+        << withLine(kTwoPages, "cborun=www.a.sk", "cborun=") << "" << two;
     // Emptying the list before the reload is no change of the user's.
     QTest::newRow("clean start, Storno stops at a bad count")
         << kTwoPages << false << badCount << badCountError << QStringList() << "" << badCount
