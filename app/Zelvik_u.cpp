@@ -295,6 +295,7 @@ void TForm1::setStayOnTop(bool onTop)
 
 void TForm1::sbtopClick()
 {
+    settingStates.setChanged(Setting::StayOnTop);
     setStayOnTop(sbtop->isChecked());
 }
 
@@ -310,7 +311,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         return;
     }
     setViewFlag(pnlsetup, true);
-    CanClose = saveSettingsAtClose();
+    CanClose = saveSettingsAtClose(true);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -321,8 +322,12 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
 }
 
-bool TForm1::sessionEnding()
+bool TForm1::sessionEnding(bool interactionAllowed)
 {
+    if (!interactionAllowed) {
+        setViewFlag(pnlsetup, true);
+        return saveSettingsAtClose(false);
+    }
     bool canClose = true;
     if (!guarded(this, [&] { FormCloseQuery(canClose); }))
         canClose = false;

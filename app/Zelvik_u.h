@@ -3,6 +3,7 @@
 // members after them. The methods are defined in the folder of the part of the
 // program they belong to, one file per area.
 
+#include "gateways/setting_states.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/view_stack.h"
 
@@ -130,7 +131,10 @@ public:
     void sbtopClick();
     bool isStayOnTop() const;
     // The close sequence as the session's end runs it; false refuses the end.
-    bool sessionEnding();
+    // When the session allows no interaction, nothing asks or shows: the text
+    // and the address book stay unsaved, as after "No", the settings are
+    // saved as far as they can be, and the end is never refused.
+    bool sessionEnding(bool interactionAllowed = true);
 
     // Text area, limit and counters (editor/text_area.cpp)
     void UpdateCounters();
@@ -190,21 +194,18 @@ public:
     void FillPagePicker();
     void cborunChange();
     void SpeedButton7Click();
-    // Writes the settings at close; false keeps the window open.
-    bool saveSettingsAtClose();
-    // How far the last LoadSettings got, in its order of reading. The close
-    // writes only the settings it loaded, so a start-up that stopped early
-    // loses none of the stored ones.
-    enum class SettingsLoaded {
-        Nothing,
-        StayOnTop,
-        BrowserChoice,
-        Limit,
-        PageAddress,
-        BrowserCommand,
-        Everything
-    };
-    SettingsLoaded settingsLoaded = SettingsLoaded::Nothing;
+    // Empties the page field; a field that held text counts as changed.
+    void emptyPageField();
+    // Writes the settings at close; false keeps the window open. Without
+    // interaction nothing asks or shows, and the close goes on.
+    bool saveSettingsAtClose(bool interactionAllowed);
+    // What the last LoadSettings got of each setting and what the user
+    // changed since. The close writes what was loaded or changed, and repairs
+    // a limit that was no number; the page list the last load did not get is
+    // written only if the user changed it and agrees. What the last load did
+    // not reach and nobody changed keeps its stored bytes, so a load that
+    // stopped early neither loses the stored settings nor the user's changes.
+    SettingStates settingStates;
 
     // Info view (app/info_view.cpp)
     void sbtinfoClick();

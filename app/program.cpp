@@ -29,11 +29,13 @@ void createProgramWindows()
     frmrozdel = new Tfrmrozdel(Form1);
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.
+    // A logout that allows no interaction still saves the settings, silently.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, Form1,
                      [](QSessionManager& manager) {
-                         if (!manager.allowsInteraction())
+                         const bool interactionAllowed = manager.allowsInteraction();
+                         const bool canEnd = Form1->sessionEnding(interactionAllowed);
+                         if (!interactionAllowed)
                              return;
-                         const bool canEnd = Form1->sessionEnding();
                          manager.release();
                          if (!canEnd)
                              manager.cancel();

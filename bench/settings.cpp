@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
     });
     const bench::Time windowSave = measure(20, [&] {
         Form1->sbtop->setChecked(!Form1->sbtop->isChecked());
-        SaveSettings();
+        SaveSettings(false);
     });
     const int rows = Form1->ListView1->rowCount();
     const int entries = Form1->cborun->count();

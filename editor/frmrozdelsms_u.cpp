@@ -85,7 +85,7 @@ void Tfrmrozdel::FormActivate()
 
 void Tfrmrozdel::BitBtn2Click()
 {
-    Form1->cborun->setText(QString());
+    Form1->emptyPageField();
     Form1->SpinEdit1->setValue(0);
     const QString text = Form1->Memo1->text();
     Form1->Memo1->clearText();

@@ -29,9 +29,10 @@ void TForm1::Memo1Change()
 
 void TForm1::SpinEdit1Change()
 {
+    settingStates.setChanged(Setting::Limit);
     Memo1->setMaxLength(SpinEdit1->value());
     UpdateCounters();
-    cborun->setText(QString());
+    emptyPageField();
 }
 
 void TForm1::Memo1MouseDown(Qt::MouseButton Button)

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 QString SettingsPath;
 
 namespace {
@@ -25,17 +27,46 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// The load's part of the states: begun and ended with the load, also with one
+// that stops part-way.
+class LoadScope {
+public:
+    explicit LoadScope(SettingStates& states)
+        : states_(states)
+    {
+        states_.beginLoad();
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    ~LoadScope() { states_.endLoad(); }
+
+private:
+    SettingStates& states_;
+};
+
+int toSettingInteger(SettingStates& states, Setting setting, const QString& text)
+{
+    try {
+        return toInteger(text);
+    } catch (const Error&) {
+        states.setConversionFailed(setting);
+        throw;
+    }
+}
+
 } // namespace
 
 void LoadSettings()
 {
-    using Loaded = TForm1::SettingsLoaded;
     TForm1& form = *Form1;
-    form.settingsLoaded = Loaded::Nothing;
+    SettingStates& states = form.settingStates;
+    // The controls' change handlers run as the load sets them; that is no
+    // change of the user's.
+    const LoadScope scope(states);
     const Profile profile = Profile::load(SettingsPath);
 
     form.sbtop->setChecked(profile.read(kFormSetup, u"top", QStringLiteral("false")) == u"true");
-    form.settingsLoaded = Loaded::StayOnTop;
+    states.setLoaded(Setting::StayOnTop);
 
     // A change of the check box runs its click handler.
     const bool defaultBrowser =
@@ -43,19 +74,22 @@ void LoadSettings()
     form.CheckBox1->setChecked(defaultBrowser);
     form.Editrunbrowser->setEnabled(!defaultBrowser);
     form.sbtfolder->setEnabled(!defaultBrowser);
-    form.settingsLoaded = Loaded::BrowserChoice;
+    states.setLoaded(Setting::BrowserChoice);
 
-    form.SpinEdit1->setValue(toInteger(profile.read(kFormSetup, u"maxchar", QStringLiteral("0"))));
-    form.settingsLoaded = Loaded::Limit;
+    form.SpinEdit1->setValue(toSettingInteger(
+        states, Setting::Limit, profile.read(kFormSetup, u"maxchar", QStringLiteral("0"))));
+    states.setLoaded(Setting::Limit);
 
     form.SavedPageAddress = profile.read(kFormSetup, u"cborun");
-    form.settingsLoaded = Loaded::PageAddress;
+    states.setLoaded(Setting::PageAddress);
 
     form.Editrunbrowser->setText(profile.read(kFormSetup, u"runbrowser"));
-    form.settingsLoaded = Loaded::BrowserCommand;
+    states.setLoaded(Setting::BrowserCommand);
 
     const int count =
-        qMin(toInteger(profile.read(kFormSetup, u"countwww", QStringLiteral("0"))), kMaxPages);
+        qMin(toSettingInteger(states, Setting::PageList,
+                              profile.read(kFormSetup, u"countwww", QStringLiteral("0"))),
+             kMaxPages);
     QStringList addresses;
     QStringList lengths;
     addresses.reserve(count);
@@ -68,28 +102,41 @@ void LoadSettings()
     // All rows in one insertion; the last one is the page added last.
     if (QTreeWidgetItem* last = form.ListView1->addRows(addresses, lengths))
         form.LastAddedPage = last;
-    form.settingsLoaded = Loaded::Everything;
+    states.setLoaded(Setting::PageList);
 }
 
-void SaveSettings()
+void SaveSettings(bool mayAsk)
 {
-    using Loaded = TForm1::SettingsLoaded;
     const TForm1& form = *Form1;
-    const Loaded loaded = form.settingsLoaded;
-    if (loaded == Loaded::Nothing)
+    const SettingStates& states = form.settingStates;
+    using AtClose = SettingStates::AtClose;
+    const auto writes = [&states](Setting setting) {
+        return states.atClose(setting) == AtClose::Write;
+    };
+
+    bool pagesWritten = writes(Setting::PageList);
+    if (states.atClose(Setting::PageList) == AtClose::Ask && mayAsk)
+        pagesWritten =
+            askQuestion(Form1,
+                        QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. Nahradit "
+                                       "ho zoznamom zobrazenym v nastaveniach ? "),
+                        BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
+    // With nothing to write, a file that cannot be read is no error.
+    if (!pagesWritten && std::ranges::none_of(kAllSettings, writes))
         return;
-    // What the last load did not reach stays in the file as it is.
+
     Profile profile = Profile::loadForUpdate(SettingsPath);
-    profile.write(kFormSetup, u"top", boolText(form.sbtop->isChecked()));
-    if (loaded >= Loaded::BrowserChoice)
+    if (writes(Setting::StayOnTop))
+        profile.write(kFormSetup, u"top", boolText(form.sbtop->isChecked()));
+    if (writes(Setting::BrowserChoice))
         profile.write(kFormSetup, u"check1", boolText(form.CheckBox1->isChecked()));
-    if (loaded >= Loaded::Limit)
+    if (writes(Setting::Limit))
         profile.write(kFormSetup, u"maxchar", QString::number(form.SpinEdit1->value()));
-    if (loaded >= Loaded::BrowserCommand)
+    if (writes(Setting::BrowserCommand))
         profile.write(kFormSetup, u"runbrowser", form.Editrunbrowser->text());
-    if (loaded >= Loaded::PageAddress)
+    if (writes(Setting::PageAddress))
         profile.write(kFormSetup, u"cborun", form.cborun->text());
-    if (loaded >= Loaded::Everything) {
+    if (pagesWritten) {
         const int count = form.ListView1->rowCount();
         profile.write(kFormSetup, u"countwww", QString::number(count));
         for (int i = 0; i < form.ListView1->rowCount(); ++i) {
@@ -103,10 +150,22 @@ void SaveSettings()
         profile.save(SettingsPath);
 }
 
-bool TForm1::saveSettingsAtClose()
+bool TForm1::saveSettingsAtClose(bool interactionAllowed)
 {
+    if (!interactionAllowed) {
+        // No box may show: a save that fails leaves the former file whole,
+        // and the session ends all the same.
+        try {
+            SaveSettings(false);
+        } catch (const Error& error) {
+            qWarning("%s", qPrintable(withFullStop(error.message())));
+        } catch (const std::exception& error) {
+            qWarning("%s", error.what());
+        }
+        return true;
+    }
     try {
-        SaveSettings();
+        SaveSettings(true);
         return true;
     } catch (const Error& error) {
         showErrorBox(this, error.message());

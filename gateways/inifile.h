@@ -11,4 +11,6 @@ extern QString SettingsPath;
 inline constexpr int kMaxPages = 10000;
 
 void LoadSettings();
-void SaveSettings();
+// Writes what the close writes (see TForm1::settingStates). mayAsk false
+// answers the page list question No without showing it.
+void SaveSettings(bool mayAsk);

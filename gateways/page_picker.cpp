@@ -14,6 +14,7 @@
 
 void TForm1::FillPagePicker()
 {
+    emptyPageField();
     cborun->clearAll();
     QStringList addresses;
     addresses.reserve(ListView1->rowCount());
@@ -31,6 +32,7 @@ void TForm1::FormActivate()
 
 void TForm1::cborunChange()
 {
+    settingStates.setChanged(Setting::PageAddress);
     setViewFlag(pnlsetup, true);
     SpeedButton7->setEnabled(!cborun->text().isEmpty());
     const int picked = cborun->currentIndex();
@@ -41,6 +43,15 @@ void TForm1::cborunChange()
             SpinEdit1->setValue(toInteger(row->text(1)));
     }
     setViewFlag(pnlsetup, false);
+}
+
+void TForm1::emptyPageField()
+{
+    // An empty field that stays empty is no change: a start-up that never
+    // got the stored address writes none over it.
+    if (!cborun->text().isEmpty())
+        settingStates.setChanged(Setting::PageAddress);
+    cborun->setText(QString());
 }
 
 void TForm1::SpeedButton7Click()

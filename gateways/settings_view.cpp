@@ -52,6 +52,16 @@ void TForm1::buildSettingsView()
     bind(browserCommand, &Edit::clicked, [this] { ListView1Click(); });
     bind(sbtfolder, &SpeedButton::clicked, [this] { sbtfolderClick(); });
     bind(ListView1, &ListView::listClicked, [this] { ListView1Click(); });
+    // What the close may write; a load's own changes do not count.
+    connect(browserCommand, &QLineEdit::textChanged, this,
+            [this] { settingStates.setChanged(Setting::BrowserCommand); });
+    // Rows added, edited, renamed in place or deleted, by any command.
+    const QAbstractItemModel* pages = ListView1->model();
+    const auto pagesChanged = [this] { settingStates.setChanged(Setting::PageList); };
+    connect(pages, &QAbstractItemModel::rowsInserted, this, pagesChanged);
+    connect(pages, &QAbstractItemModel::rowsRemoved, this, pagesChanged);
+    connect(pages, &QAbstractItemModel::dataChanged, this, pagesChanged);
+    connect(pages, &QAbstractItemModel::modelReset, this, pagesChanged);
     bind(ListView1, &ListView::selectItem, [this] { ListView1SelectItem(); });
     bind(SpeedButton9, &SpeedButton::clicked, [this] { SpeedButton9Click(); });
     bind(sbtnEdit, &SpeedButton::clicked, [this] { sbtnEditClick(); });
@@ -69,6 +79,7 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::CheckBox1Click()
 {
+    settingStates.setChanged(Setting::BrowserChoice);
     BitBtn3->setEnabled(true);
     const bool defaultBrowser = CheckBox1->isChecked();
     Editrunbrowser->setEnabled(!defaultBrowser);

@@ -2,11 +2,18 @@
 
 #include "gateways_helpers.h"
 
+#include "editor/modal_answers.h"
+
 #include "gateways/inifile.h"
+#include "phonebook/address_book_io.h"
 #include "toolkit/memo.h"
 #include "toolkit/profile.h"
+#include "toolkit/string_grid.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+
+#include <cerrno>
 
 namespace {
 
@@ -39,6 +46,7 @@ private slots:
     void cleanup()
     {
         Profile::setSaveFaultForTests({});
+        addressbook::setFaultForTests({});
         fixture.reset();
     }
 
@@ -51,18 +59,54 @@ private slots:
     void hugeCountIsCapped();
     void conversionErrorAtStart_data();
     void conversionErrorAtStart();
-    void nothingLoadedNothingWritten();
     void stornoReloadsFromFile();
     void stornoStopsAtConversionError();
+    void closeAfterStoppedLoad_data();
+    void closeAfterStoppedLoad();
+    void logoutWithoutInteraction_data();
+    void logoutWithoutInteraction();
     void failedSaveAtClose_data();
     void failedSaveAtClose();
     void unreadableSettingsFile();
 
 private:
     void close() { QTest::mouseClick(Form1->SBEND, Qt::LeftButton); }
+    // The user's commands, each a word and its arguments: "top", "limit 300",
+    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70", "ok".
+    void runActions(const QStringList& actions);
 
     std::unique_ptr<ProgramFixture> fixture;
 };
+
+void TestSettingsFile::runActions(const QStringList& actions)
+{
+    for (const QString& action : actions) {
+        const QStringList words = action.split(u' ');
+        if (words[0] == u"top") {
+            QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+        } else if (words[0] == u"limit") {
+            retype(Form1->SpinEdit1, words[1]);
+        } else if (words[0] == u"settings") {
+            QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+        } else if (words[0] == u"command") {
+            retype(Form1->Editrunbrowser, words[1]);
+        } else if (words[0] == u"page") {
+            addPage(words[1], words[2]);
+        } else if (words[0] == u"browse") {
+            whenModal([program = words[1]](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(program);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
+        } else if (words[0] == u"ok") {
+            QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+        } else {
+            QFAIL(qPrintable("no action " + action));
+        }
+    }
+}
 
 void TestSettingsFile::noSettingsFile()
 {
@@ -180,6 +224,11 @@ void TestSettingsFile::load()
     QCOMPARE(Form1->LastAddedPage,
              rows.isEmpty() ? nullptr : Form1->ListView1->row(int(rows.size()) - 1));
     QTRY_COMPARE(Form1->cborun->text(), saved);
+    // The handlers the load ran changed nothing of the user's.
+    for (Setting setting : kAllSettings) {
+        QVERIFY(Form1->settingStates.isLoaded(setting));
+        QVERIFY(!Form1->settingStates.isChanged(setting));
+    }
 }
 
 void TestSettingsFile::writtenFromScratchAndReadBack()
@@ -327,40 +376,6 @@ void TestSettingsFile::conversionErrorAtStart()
     QCOMPARE(Form1->Editrunbrowser->text(), limitLoaded ? QStringLiteral("firefox") : QString());
     QCOMPARE(Form1->ListView1->rowCount(), 0);
     QCOMPARE(Form1->cborun->count(), 0);
-
-    // What was not loaded is not overwritten at close; what was loaded and
-    // changed is written.
-    close();
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(fixture->readFile("zelvik.ini"), file);
-    fixture->stop();
-    answerBox("OK");
-    fixture->start();
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    addPage("www.new.sk", "70");
-    close();
-    QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "top=false", "top=true"));
-}
-
-void TestSettingsFile::nothingLoadedNothingWritten()
-{
-    // A start-up that stopped before the settings were read (an address book
-    // that cannot be read) writes none of them.
-    fixture->writeFile("zelvik.ini", kTwoPages);
-    fixture->start();
-    Form1->settingsLoaded = TForm1::SettingsLoaded::Nothing;
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    close();
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
-
-    fixture->stop();
-    QFile::remove(fixture->path("zelvik.ini"));
-    fixture->start();
-    Form1->settingsLoaded = TForm1::SettingsLoaded::Nothing;
-    close();
-    QVERIFY(!QFile::exists(fixture->path("zelvik.ini")));
 }
 
 void TestSettingsFile::stornoReloadsFromFile()
@@ -390,6 +405,9 @@ void TestSettingsFile::stornoReloadsFromFile()
     QCOMPARE(Form1->seenView(), Form1->Panel5);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
     QVERIFY(!Form1->BitBtn3->isEnabled());
+    // What was changed before the reload counts no more.
+    for (Setting setting : kAllSettings)
+        QVERIFY(!Form1->settingStates.isChanged(setting));
 }
 
 void TestSettingsFile::stornoStopsAtConversionError()
@@ -408,10 +426,223 @@ void TestSettingsFile::stornoStopsAtConversionError()
     QVERIFY(Form1->BitBtn3->isEnabled());
     QVERIFY(!Form1->CheckBox1->isChecked());
     QCOMPARE(Form1->ListView1->rowCount(), 0);
+}
 
-    // The pages the failed reload emptied from the list stay in the file.
+void TestSettingsFile::closeAfterStoppedLoad_data()
+{
+    QTest::addColumn<QByteArray>("file");       // at start; empty: none
+    QTest::addColumn<bool>("addressBookFails"); // the start-up stops before the settings
+    QTest::addColumn<QByteArray>("stornoFile"); // put in place for a "Storno" after start
+    QTest::addColumn<QString>("error");         // of the load that stopped
+    QTest::addColumn<QStringList>("actions");   // the user's, after it
+    QTest::addColumn<QString>("answer");        // to the page list question; empty: none
+    QTest::addColumn<QByteArray>("afterClose"); // empty: no file
+    QTest::addColumn<QString>("errorAtNextStart");
+    QTest::addColumn<QStringList>("pagesAtNextStart");
+
+    const QStringList two = {"www.a.sk|160", "www.b.sk|459"};
+    const QStringList added = {"www.c.sk|70"};
+    const QStringList addPage = {"settings", "page www.c.sk 70"};
+
+    const QByteArray badLimit = withLine(kTwoPages, "maxchar=160", "maxchar=x");
+    const QString badLimitError = "'x' is not a valid integer value.";
+    // The field's value repairs the limit; what the load did not reach stays.
+    QTest::newRow("bad limit, nothing touched")
+        << badLimit << false << QByteArray() << badLimitError << QStringList() << ""
+        << withLine(kTwoPages, "maxchar=160", "maxchar=0") << "" << two;
+    QTest::newRow("bad limit, limit and command changed")
+        << badLimit << false << QByteArray() << badLimitError
+        << QStringList{"limit 300", "settings", "command opera"} << ""
+        << withLine(withLine(kTwoPages, "maxchar=160", "maxchar=300"), "runbrowser=firefox",
+                    "runbrowser=opera")
+        << "" << two;
+    QTest::newRow("bad limit, browse button")
+        << badLimit << false << QByteArray() << badLimitError
+        << QStringList{"settings", "browse /bin/sh"} << ""
+        << withLine(withLine(kTwoPages, "maxchar=160", "maxchar=0"), "runbrowser=firefox",
+                    "runbrowser=/bin/sh")
+        << "" << two;
+    const QByteArray pagesReplaced = withLine(
+        withLine(withLine(kTwoPages, "countwww=2", "countwww=1"), "0=www.a.sk", "0=www.c.sk"),
+        "0=160", "0=70");
+    QTest::newRow("bad limit, page added, Yes")
+        << badLimit << false << QByteArray() << badLimitError << addPage << "&Yes"
+        << withLine(pagesReplaced, "maxchar=160", "maxchar=0") << "" << added;
+
+    // The stored pages are not thrown away for a bad count.
+    const QByteArray badCount = withLine(kTwoPages, "countwww=2", "countwww=2x");
+    const QString badCountError = "'2x' is not a valid integer value.";
+    QTest::newRow("bad count, nothing touched")
+        << badCount << false << QByteArray() << badCountError << QStringList() << "" << badCount
+        << badCountError << QStringList();
+    // OK fills the page picker anew, which empties the page field.
+    QTest::newRow("bad count, page added and confirmed, Yes")
+        << badCount << false << QByteArray() << badCountError << addPage + QStringList{"ok"}
+        << "&Yes" << withLine(pagesReplaced, "cborun=www.a.sk", "cborun=") << "" << added;
+    for (const char* answer : {"&No", "Esc", "close button"})
+        QTest::addRow("bad count, page added, %s", answer)
+            << badCount << false << QByteArray() << badCountError << addPage << answer << badCount
+            << badCountError << QStringList();
+
+    QTest::newRow("clean start, Storno stops at a bad limit")
+        << kTwoPages << false << badLimit << badLimitError << QStringList() << "" << kTwoPages << ""
+        << two;
+
+    // OK empties the page field, which the reload did not reach.
+    QTest::newRow("clean start, Storno stops at a bad limit, OK")
+        << kTwoPages << false << badLimit << badLimitError << QStringList{"ok"} << ""
+        << withLine(kTwoPages, "cborun=www.a.sk", "cborun=") << "" << two;
+    // Emptying the list before the reload is no change of the user's.
+    QTest::newRow("clean start, Storno stops at a bad count")
+        << kTwoPages << false << badCount << badCountError << QStringList() << "" << badCount
+        << badCountError << QStringList();
+
+    QTest::newRow("unreadable address book, stay on top clicked")
+        << kTwoPages << true << QByteArray() << "File access denied." << QStringList{"top"} << ""
+        << withLine(kTwoPages, "top=true", "top=false") << "" << two;
+    QTest::newRow("unreadable address book, no settings file")
+        << QByteArray() << true << QByteArray() << "File access denied." << QStringList() << ""
+        << QByteArray() << "" << QStringList();
+}
+
+void TestSettingsFile::closeAfterStoppedLoad()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, addressBookFails);
+    QFETCH(QByteArray, stornoFile);
+    QFETCH(QString, error);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, afterClose);
+    QFETCH(QString, errorAtNextStart);
+    QFETCH(QStringList, pagesAtNextStart);
+
+    if (!file.isEmpty())
+        fixture->writeFile("zelvik.ini", file);
+    if (addressBookFails) {
+        fixture->writeFile("adrbook.txt", "Jana\r\n0905\r\n");
+        addressbook::setFaultForTests([](addressbook::FileStep step) {
+            return step == addressbook::FileStep::Open ? EACCES : 0;
+        });
+    }
+    std::shared_ptr<SeenBox> stopped;
+    if (stornoFile.isEmpty()) {
+        stopped = answerBox("OK");
+        fixture->start();
+    } else {
+        fixture->start();
+        fixture->writeFile("zelvik.ini", stornoFile);
+        QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+        stopped = answerBox("OK");
+        QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    }
+    QCOMPARE(stopped->text, error);
+    addressbook::setFaultForTests({});
+
+    runActions(actions);
+
+    // From here on every box is one the test expects.
+    ModalAnswers modals;
+    auto question = std::make_shared<SeenBox>();
+    if (answer == u"Esc" || answer == u"close button") {
+        modals.expect([question, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            seeBox(box, *question, {});
+            if (answer == u"Esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+    } else if (!answer.isEmpty()) {
+        question = modals.expectBox(answer);
+    }
     close();
-    QCOMPARE(fixture->readFile("zelvik.ini"), broken);
+    QVERIFY(!Form1->isVisible());
+    if (!answer.isEmpty()) {
+        QCOMPARE(question->caption, QStringLiteral("Confirm"));
+        QCOMPARE(question->icon, QMessageBox::Question);
+        QCOMPARE(question->text,
+                 QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. "
+                                "Nahradit ho zoznamom zobrazenym v nastaveniach ? "));
+        QCOMPARE(question->buttons, (QStringList{"&Yes", "&No"}));
+    }
+    QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !afterClose.isEmpty());
+    QCOMPARE(fixture->readFile("zelvik.ini"), afterClose);
+
+    fixture->stop();
+    std::shared_ptr<SeenBox> again;
+    if (!errorAtNextStart.isEmpty())
+        again = modals.expectBox("OK");
+    fixture->start();
+    if (again)
+        QCOMPARE(again->text, errorAtNextStart);
+    QCOMPARE(pageRows(), pagesAtNextStart);
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QVERIFY(modals.allAnswered());
+}
+
+void TestSettingsFile::logoutWithoutInteraction_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error"); // of the start-up's load
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<QByteArray>("afterClose");
+
+    // The changed limit empties the page field.
+    QTest::newRow("limit changed") << kTwoPages << "" << QStringList{"limit 300"} << false
+                                   << withLine(withLine(kTwoPages, "maxchar=160", "maxchar=300"),
+                                               "cborun=www.a.sk", "cborun=");
+    // The page list question takes its No.
+    const QByteArray badCount = withLine(kTwoPages, "countwww=2", "countwww=2x");
+    QTest::newRow("bad count, page added, stay on top clicked")
+        << badCount << "'2x' is not a valid integer value."
+        << QStringList{"top", "settings", "page www.c.sk 70"} << false
+        << withLine(badCount, "top=true", "top=false");
+    QTest::newRow("save fails") << kTwoPages << "" << QStringList{"top"} << true << kTwoPages;
+}
+
+void TestSettingsFile::logoutWithoutInteraction()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(QStringList, actions);
+    QFETCH(bool, saveFails);
+    QFETCH(QByteArray, afterClose);
+    const QByteArray addressBook = "Jana\r\n0905\r\n";
+    fixture->writeFile("zelvik.ini", file);
+    fixture->writeFile("adrbook.txt", addressBook);
+    if (!error.isEmpty())
+        answerBox("OK");
+    fixture->start();
+    runActions(actions);
+    // A modified text and unconfirmed address book changes, whose questions
+    // would come first at an ordinary close.
+    typeText(Form1->Memo1, QStringLiteral("Ahoj"));
+    QVERIFY(Form1->Modified);
+    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
+    StringGrid* grid = Form1->StringGrid1;
+    // Back from a dialog, the window takes the keys again.
+    QApplication::setActiveWindow(Form1);
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    QTest::keyClicks(QApplication::focusWidget(), "Eva");
+    QVERIFY(Form1->BitBtn1->isEnabled());
+
+    if (saveFails) {
+        Profile::setSaveFaultForTests([](const QString&) { return true; });
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Unable to write to ") +
+                                                      fixture->path("zelvik.ini") + u'.'));
+    }
+    ModalAnswers modals;
+    QVERIFY(Form1->sessionEnding(false));
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(fixture->readFile("zelvik.ini"), afterClose);
+    QCOMPARE(fixture->readFile("adrbook.txt"), addressBook);
+    QCOMPARE(QDir(fixture->folder()).entryList(QDir::Files),
+             (QStringList{"adrbook.txt", "zelvik.ini"}));
 }
 
 void TestSettingsFile::failedSaveAtClose_data()

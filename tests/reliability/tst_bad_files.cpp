@@ -207,17 +207,18 @@ void TestBadFiles::settingsFile_data()
         << sections + replaced(kSettings, "countwww=2", "countwww=2147483647") << "" << many
         << sections + capped;
 
-    // The error stops the load after the browser choice; the close writes
-    // only what was loaded, unchanged, so the file stays.
+    // The error stops the load after the browser choice; the close repairs
+    // the limit with the field's value and keeps what the load did not reach.
+    const QByteArray repaired = replaced(kSettings, "maxchar=160", "maxchar=0");
     const QByteArray noNumber = replaced(kSettings, "maxchar=160", "maxchar=99999999999");
     QStringList stopped{"top up", "default browser no", "limit 0", "browser ", "pages 0 "};
     QTest::newRow("limit beyond the integers")
-        << noNumber << "'99999999999' is not a valid integer value." << stopped << noNumber;
+        << noNumber << "'99999999999' is not a valid integer value." << stopped << repaired;
     const QByteArray controlBytes =
         replaced(kSettings, "maxchar=160", QByteArray("maxchar=1\x01\x1a\x7f", 12));
     QTest::newRow("limit of control bytes")
         << controlBytes << QString::fromLatin1("'1\x01\x1a\x7f' is not a valid integer value.")
-        << stopped << controlBytes;
+        << stopped << repaired;
 }
 
 void TestBadFiles::settingsFile()
