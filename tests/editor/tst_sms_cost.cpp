@@ -1,0 +1,157 @@
+// What a text costs as SMS (GSM 7-bit or Unicode, parts, room left, the
+// characters that force Unicode) and the removal of diacritics.
+
+#include "program_fixture.h"
+
+#include "editor/sms_cost.h"
+
+namespace {
+
+QString times(qsizetype count, QStringView piece)
+{
+    return piece.toString().repeated(count);
+}
+
+} // namespace
+
+class TestSmsCost : public QObject {
+    Q_OBJECT
+private slots:
+    void cost_data();
+    void cost();
+    void gsmAlphabetOfTheCodePage();
+    void costLine_data();
+    void costLine();
+    void withoutDiacritics_data();
+    void withoutDiacritics();
+};
+
+void TestSmsCost::cost_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("causes");
+    QTest::newRow("empty") << "" << false << 0 << 160 << "";
+    QTest::newRow("160 plain") << times(160, u"a") << false << 1 << 0 << "";
+    QTest::newRow("161 plain") << times(161, u"a") << false << 2 << 145 << "";
+    QTest::newRow("306 plain") << times(306, u"a") << false << 2 << 0 << "";
+    QTest::newRow("307 plain") << times(307, u"a") << false << 3 << 152 << "";
+    QTest::newRow("extension character in one message") << times(158, u"a") + QChar(u'€') << false << 1
+                                                         << 0 << "";
+    QTest::newRow("extension character does not fit one message")
+        << times(159, u"a") + QChar(u'€') << false << 2 << 145 << "";
+    // The 153rd septet cannot hold a two-septet character: it moves whole.
+    QTest::newRow("extension character at the 153rd septet")
+        << times(152, u"a") + QChar(u'€') + times(10, u"a") << false << 2 << 141 << "";
+    QTest::newRow("extension character ending a part")
+        << times(151, u"a") + QChar(u'€') + times(10, u"a") << false << 2 << 143 << "";
+    QTest::newRow("70 with one č") << QChar(u'č') + times(69, u"a") << true << 1 << 0 << "č";
+    QTest::newRow("71 with one č") << QChar(u'č') + times(70, u"a") << true << 2 << 63 << "č";
+    QTest::newRow("134 with one č") << QChar(u'č') + times(133, u"a") << true << 2 << 0 << "č";
+    QTest::newRow("135 with one č") << QChar(u'č') + times(134, u"a") << true << 3 << 66 << "č";
+    QTest::newRow("only line breaks") << "\r\n\r\n\n\r" << false << 1 << 156 << "";
+    QTest::newRow("line break counts one in Unicode")
+        << QString::fromUtf8("ž\r\n") + times(68, u"a") << true << 1 << 0 << "ž";
+    QTest::newRow("Slovak alphabet")
+        << QString::fromUtf8("aáäbcčdďdzdžeéfghchiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž") << true << 1
+        << 21 << QString::fromUtf8("áčďží");
+    QTest::newRow("five causes at most, each once")
+        << QString::fromUtf8("ččšťžľň") << true << 1 << 63 << QString::fromUtf8("čšťžľ");
+    QTest::newRow("backtick") << "a`b" << true << 1 << 67 << "`";
+    QTest::newRow("small c cedilla") << QString::fromUtf8("ç") << true << 1 << 69
+                                     << QString::fromUtf8("ç");
+    QTest::newRow("no-break space and tab")
+        << QString::fromUtf8("a\u00A0\tb") << true << 1 << 66 << QString::fromUtf8("\u00A0\t");
+}
+
+void TestSmsCost::cost()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, unicode);
+    QFETCH(int, parts);
+    QFETCH(int, left);
+    QFETCH(QString, causes);
+    const sms::Cost cost = sms::costOf(text);
+    QCOMPARE(cost.encoding == sms::Encoding::Unicode, unicode);
+    QCOMPARE(cost.parts, parts);
+    QCOMPARE(cost.left, left);
+    QCOMPARE(QString(cost.causes.constData(), cost.causes.size()), causes);
+}
+
+void TestSmsCost::gsmAlphabetOfTheCodePage()
+{
+    // Of the code page's characters beyond ASCII, these are in the default
+    // alphabet; all else beyond ASCII forces Unicode.
+    const QString inDefault = QString::fromUtf8("¤§ÄÇÉÖÜßäéöü");
+    for (QChar c : inDefault)
+        QCOMPARE(sms::gsmSeptets(c), 1);
+    for (QChar c : QStringLiteral("\f^{}\\[~]|") + QString::fromUtf8("€"))
+        QCOMPARE(sms::gsmSeptets(c), 2);
+    for (QChar c : QString::fromUtf8("`çáčďľňôŕšťúýžĄŁ„“…\u00A0\u00AD\t"))
+        QCOMPARE(sms::gsmSeptets(c), 0);
+    for (char16_t c = u' '; c < 0x7F; ++c)
+        if (!QStringLiteral("`^{}\\[~]|").contains(QChar(c)))
+            QCOMPARE(sms::gsmSeptets(QChar(c)), 1);
+}
+
+void TestSmsCost::costLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("empty") << "" << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160");
+    QTest::newRow("GSM") << times(161, u"a") << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145");
+    QTest::newRow("Unicode")
+        << QString::fromUtf8("čaj a šálka") << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: č š á");
+    QTest::newRow("invisible causes by code")
+        << QString::fromUtf8("a\u00A0b\tc\u00ADd") << QString::fromUtf8("SMS: 1 · Unicode · ostáva 63 · kvôli: U+00A0 U+0009 U+00AD");
+}
+
+void TestSmsCost::costLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(sms::costLine(sms::costOf(text)), line);
+}
+
+void TestSmsCost::withoutDiacritics_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("plain");
+    const int plenty = 1000;
+    QTest::newRow("small letters")
+        << QString::fromUtf8("áäčďéěíĺľňóôőöŕřšťúůűüýž") << plenty << "aacdeeillnoooorrstuuuuyz";
+    QTest::newRow("capitals")
+        << QString::fromUtf8("ÁÄČĎÉĚÍĹĽŇÓÔŐÖŔŘŠŤÚŮŰÜÝŽ") << plenty << "AACDEEILLNOOOORRSTUUUUYZ";
+    QTest::newRow("other letters of the code page")
+        << QString::fromUtf8("ąćęńśźżăâîşţçÇ") << plenty << "acenszzaaistcC";
+    QTest::newRow("no decomposition") << QString::fromUtf8("łŁđĐ") << plenty << "lLdD";
+    QTest::newRow("quotes") << QString::fromUtf8("„a“ ”b« »‚c‘ ’‹d›") << plenty
+                            << "\"a\" \"b\" \"'c' ''d'";
+    QTest::newRow("dashes") << QString::fromUtf8("a–b—c") << plenty << "a-b-c";
+    QTest::newRow("no-break space") << QString::fromUtf8("a\u00A0b") << plenty << "a b";
+    QTest::newRow("soft hyphen and lone accents dropped")
+        << QString::fromUtf8("a\u00ADbˇ˘˛´¨¸˝˙c") << plenty << "abc";
+    QTest::newRow("ellipsis") << QString::fromUtf8("no…") << plenty << "no...";
+    QTest::newRow("others stay") << QString::fromUtf8("ß€×÷§¤@\r\n") << plenty
+                                 << QString::fromUtf8("ß€×÷§¤@\r\n");
+    QTest::newRow("ellipsis past the limit stays") << QString::fromUtf8("š…") << 1
+                                                   << QString::fromUtf8("s…");
+    QTest::newRow("ellipsis just fits") << QString::fromUtf8("…") << 2 << "...";
+    QTest::newRow("a dropped character makes room")
+        << QString::fromUtf8("\u00AD…") << 1 << "...";
+    QTest::newRow("no room at all") << QString::fromUtf8("…ž") << 0 << QString::fromUtf8("…z");
+}
+
+void TestSmsCost::withoutDiacritics()
+{
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(QString, plain);
+    QCOMPARE(sms::withoutDiacritics(text, room), plain);
+}
+
+ZELVIK_TEST(TestSmsCost)
+#include "tst_sms_cost.moc"
