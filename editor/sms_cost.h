@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace sms {
 
 enum class Encoding { Gsm7Bit, Unicode };
@@ -38,6 +40,39 @@ struct Cost {
 };
 
 Cost costOf(QStringView text);
+
+// The cost of a text kept line by line, so that an edit recounts only the
+// lines it touched: the cost of a text of a million characters follows a
+// keystroke as fast as that of a short one. A line is the text between two
+// CR LF breaks; every line but the last carries its break.
+class Tally {
+public:
+    Tally();
+    ~Tally();
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+
+    // The whole text, with CR LF breaks.
+    void reset(QStringView text);
+    // Lines [first, first + removed) become the given ones. A line's text is
+    // given without its break; every line but the text's last has one.
+    void replaceLines(qsizetype first, qsizetype removed, const QList<QStringView>& lines);
+    qsizetype lineCount() const;
+
+    Cost cost() const;
+
+private:
+    struct Line;
+    std::vector<Line> lines_;
+    qsizetype characters_ = 0;
+    qsizetype septets_ = 0;
+    qsizetype linesWithCauses_ = 0;
+    qsizetype linesWithExtension_ = 0;
+    void count(const Line& line, int sign);
+    void setBreak(qsizetype index, bool withBreak);
+    Cost gsmCost() const;
+    QList<QChar> firstCauses() const;
+};
 
 // A character that forces Unicode as the SMS line names it: itself, or its
 // code (U+00A0) when it cannot be seen.

@@ -20,6 +20,7 @@ private slots:
     void cost_data();
     void cost();
     void gsmAlphabetOfTheCodePage();
+    void tallyFollowsLineEdits();
     void costLine_data();
     void costLine();
     void withoutDiacritics_data();
@@ -94,6 +95,42 @@ void TestSmsCost::gsmAlphabetOfTheCodePage()
     for (char16_t c = u' '; c < 0x7F; ++c)
         if (!QStringLiteral("`^{}\\[~]|").contains(QChar(c)))
             QCOMPARE(sms::gsmSeptets(QChar(c)), 1);
+}
+
+void TestSmsCost::tallyFollowsLineEdits()
+{
+    // Lines replaced one edit at a time give the cost of the whole text
+    // counted afresh, through every part boundary and encoding change.
+    const QStringList pieces = {"a", "a", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "€", "^",
+                                "{", QString::fromUtf8("č"), "\r", " "};
+    QRandomGenerator random(20261216);
+    const auto anyLine = [&] {
+        QString line;
+        for (int n = int(random.bounded(30)); n > 0; --n)
+            line += pieces[random.bounded(int(pieces.size()))];
+        return line;
+    };
+    sms::Tally tally;
+    QStringList lines = {QString()};
+    for (int step = 0; step < 2000; ++step) {
+        const qsizetype first = random.bounded(int(lines.size()));
+        const qsizetype removed = qMin<qsizetype>(random.bounded(3), lines.size() - first);
+        QStringList added;
+        for (int n = int(random.bounded(3)); n > 0; --n)
+            added << anyLine();
+        if (lines.size() - removed + added.size() == 0)
+            added << anyLine();
+        lines.remove(first, removed);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(first + i, added[i]);
+        tally.replaceLines(first, removed, {added.cbegin(), added.cend()});
+        QCOMPARE(tally.lineCount(), lines.size());
+        const sms::Cost expected = sms::costOf(lines.join(QStringLiteral("\r\n")));
+        if (!(tally.cost() == expected))
+            QFAIL(qPrintable(QStringLiteral("step %1: %2, expected %3")
+                                 .arg(step)
+                                 .arg(sms::costLine(tally.cost()), sms::costLine(expected))));
+    }
 }
 
 void TestSmsCost::costLine_data()
