@@ -113,7 +113,7 @@ void TestSmsCost::tallyFollowsLineEdits()
     sms::Tally tally;
     QStringList lines = {QString()};
     for (int step = 0; step < 2000; ++step) {
-        const qsizetype first = random.bounded(int(lines.size()));
+        const qsizetype first = random.bounded(int(lines.size()) + 1);
         const qsizetype removed = qMin<qsizetype>(random.bounded(3), lines.size() - first);
         QStringList added;
         for (int n = int(random.bounded(3)); n > 0; --n)
