@@ -315,6 +315,83 @@ QMimeData* Memo::createMimeDataFromSelection() const
     return data;
 }
 
+void Memo::setCharacterMark(std::function<bool(QChar)> marked)
+{
+    marked_ = std::move(marked);
+    viewport()->update();
+}
+
+QList<std::pair<int, int>> Memo::markedRanges() const
+{
+    QList<std::pair<int, int>> ranges;
+    for (const QTextEdit::ExtraSelection& mark : extraSelections())
+        ranges.append({mark.cursor.selectionStart(),
+                       mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
+    return ranges;
+}
+
+namespace {
+
+// A character of the document as the program's text has it; a block break
+// (CR LF) is never marked.
+QChar textCharacter(QChar shown)
+{
+    if (shown == memotext::kLoneCrMark)
+        return u'\r';
+    if (shown == memotext::kLoneLfMark)
+        return u'\n';
+    return shown;
+}
+
+} // namespace
+
+void Memo::markVisibleCharacters()
+{
+    QList<std::pair<int, int>> ranges;
+    if (marked_) {
+        const QTextDocument* doc = document();
+        const auto isMarked = [&](int position) {
+            const QChar c = doc->characterAt(position);
+            return c != QChar::ParagraphSeparator && marked_(textCharacter(c));
+        };
+        const QRect shown = viewport()->rect();
+        const int first = cursorForPosition(shown.topLeft()).position();
+        const int last = cursorForPosition(shown.bottomRight()).position();
+        for (int position = first; position <= last; ++position) {
+            if (!isMarked(position))
+                continue;
+            int end = position + 1;
+            while (end <= last && isMarked(end))
+                ++end;
+            ranges.append({position, end - position});
+            position = end;
+        }
+    }
+    // Setting them asks for another paint: only when they differ.
+    if (ranges == markedRanges())
+        return;
+    QTextCharFormat light;
+    light.setBackground(QColor(255, 214, 102));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const auto& [position, length] : ranges) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(document());
+        mark.cursor.setPosition(position);
+        mark.cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        mark.format = light;
+        marks.append(mark);
+    }
+    setExtraSelections(marks);
+}
+
+void Memo::paintEvent(QPaintEvent* event)
+{
+    // Marked as painted, so the marks follow typing, scrolling and resizing
+    // without any work on the text that is not in sight.
+    markVisibleCharacters();
+    QPlainTextEdit::paintEvent(event);
+}
+
 void Memo::mousePressEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mousePressEvent(event);

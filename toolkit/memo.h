@@ -8,6 +8,9 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+#include <utility>
+
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -41,6 +44,13 @@ public:
     qsizetype maxLength() const { return maxLength_; }
     void setMaxLength(qsizetype maxLength) { maxLength_ = maxLength; }
 
+    // Characters the predicate picks get a light background where they are
+    // visible; an empty predicate marks nothing. Marking is display only: no
+    // change event, no undo step, and it costs only what is on the screen.
+    void setCharacterMark(std::function<bool(QChar)> marked);
+    // The document ranges marked as last painted, as (position, length).
+    QList<std::pair<int, int>> markedRanges() const;
+
 signals:
     void changed();
     // The selection's length may differ from the last time this was raised:
@@ -58,6 +68,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,11 +88,14 @@ private:
     void replaceWhole(const QString& crLfText);
 
     void noteSelection();
+    // The marks of what the viewport shows now, as extra selections.
+    void markVisibleCharacters();
 
     qsizetype maxLength_ = 0;
     qsizetype lastSelLength_ = 0;
     bool quiet_ = false;
     bool dropping_ = false;
+    std::function<bool(QChar)> marked_;
     bool pressedInside_ = false;
     bool skipNextClick_ = false;
 };

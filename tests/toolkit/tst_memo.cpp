@@ -45,6 +45,8 @@ private slots:
     void selectionCountsLineBreaksAsTwo();
     void copyPutsCrLfTextOnClipboard();
     void noBreakSpaceSurvives();
+    void markingIsDisplayOnly();
+    void markingCoversOnlyWhatIsShown();
     void mouseEventOrder();
     void doubleClickSelectsWordWithoutClick();
     void rightButtonGivesNoClick();
@@ -483,6 +485,72 @@ void TestMemo::noBreakSpaceSurvives()
 {
     memo->loadText(QStringLiteral("a\u00a0b"));
     QCOMPARE(memo->text(), QStringLiteral("a\u00a0b"));
+}
+
+namespace {
+
+bool paintsColour(QWidget* widget, QColor colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TestMemo::markingIsDisplayOnly()
+{
+    const QColor markColour(255, 214, 102);
+    memo->loadText(QString::fromUtf8("ač b€č\r\nž"));
+    memo->appendLine(QStringLiteral("\rx")); // a lone CR, as a split leaves it
+    memo->document()->setModified(false);
+    const int undoSteps = memo->document()->availableUndoSteps();
+    events.clear();
+    memo->setCharacterMark([](QChar c) { return c == u'č' || c == u'ž' || c == u'\r'; });
+    memo->grab();
+    using Ranges = QList<std::pair<int, int>>;
+    // Block breaks are never marked; the lone CR is, as the text has it.
+    QCOMPARE(memo->text(), QString::fromUtf8("ač b€č\r\nž\r\n\rx"));
+    QCOMPARE(memo->markedRanges(), (Ranges{{1, 1}, {5, 1}, {7, 1}, {9, 1}}));
+    QVERIFY(paintsColour(memo->viewport(), markColour));
+    QCOMPARE(events, QStringList());
+    QVERIFY(!memo->document()->isModified());
+    QCOMPARE(memo->document()->availableUndoSteps(), undoSteps);
+
+    // Typing marks as it goes; one undo takes back the typing, not a mark.
+    memo->moveCursor(QTextCursor::End);
+    typeText(memo, QString::fromUtf8("č"));
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), (Ranges{{1, 1}, {5, 1}, {7, 1}, {9, 1}, {11, 1}}));
+    QCOMPARE(events, QStringList({"change"}));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->document()->availableUndoSteps(), undoSteps);
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), (Ranges{{1, 1}, {5, 1}, {7, 1}, {9, 1}}));
+
+    memo->setCharacterMark({});
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), Ranges());
+    QVERIFY(!paintsColour(memo->viewport(), markColour));
+}
+
+void TestMemo::markingCoversOnlyWhatIsShown()
+{
+    memo->loadText(QString::fromUtf8("čaj a čaj\r\n").repeated(20000));
+    memo->setCharacterMark([](QChar c) { return c == u'č'; });
+    memo->grab();
+    const auto firstShown = memo->markedRanges();
+    QVERIFY(!firstShown.isEmpty());
+    QVERIFY2(firstShown.size() < 100, qPrintable(QString::number(firstShown.size())));
+    QCOMPARE(firstShown.front(), std::make_pair(0, 1));
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    memo->grab();
+    const auto lastShown = memo->markedRanges();
+    QVERIFY(!lastShown.isEmpty() && lastShown.size() < 100);
+    QVERIFY(lastShown.front().first > 100000);
 }
 
 void TestMemo::mouseEventOrder()
