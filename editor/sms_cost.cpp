@@ -80,11 +80,16 @@ namespace {
 QChar undecomposedBase(QChar c)
 {
     switch (c.unicode()) {
-    case u'ł': return u'l';
-    case u'Ł': return u'L';
-    case u'đ': return u'd';
-    case u'Đ': return u'D';
-    default: return {};
+    case u'ł':
+        return u'l';
+    case u'Ł':
+        return u'L';
+    case u'đ':
+        return u'd';
+    case u'Đ':
+        return u'D';
+    default:
+        return {};
     }
 }
 
@@ -93,18 +98,38 @@ QChar undecomposedBase(QChar c)
 std::optional<QString> plainForm(QChar c)
 {
     switch (c.unicode()) {
-    case u'„': case u'“': case u'”': case u'«': case u'»':
+    case u'„':
+    case u'“':
+    case u'”':
+    case u'«':
+    case u'»':
         return QStringLiteral("\"");
-    case u'‚': case u'‘': case u'’': case u'‹': case u'›':
+    case u'‚':
+    case u'‘':
+    case u'’':
+    case u'‹':
+    case u'›':
         return QStringLiteral("'");
-    case u'–': case u'—': case u'‐': case u'‑': case u'‒': case u'―':
+    case u'–':
+    case u'—':
+    case u'‐':
+    case u'‑':
+    case u'‒':
+    case u'―':
         return QStringLiteral("-");
     case u'\u00A0':
         return QStringLiteral(" ");
     case u'…':
         return QStringLiteral("...");
     case u'\u00AD': // soft hyphen
-    case u'ˇ': case u'˘': case u'˛': case u'´': case u'¨': case u'¸': case u'˝': case u'˙':
+    case u'ˇ':
+    case u'˘':
+    case u'˛':
+    case u'´':
+    case u'¨':
+    case u'¸':
+    case u'˝':
+    case u'˙':
         return QString();
     default:
         break;

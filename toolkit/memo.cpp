@@ -4,12 +4,17 @@
 #include "error.h"
 #include "memo_text.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <memory>
 
 Memo::Memo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -277,10 +282,42 @@ void Memo::keyPressEvent(QKeyEvent* event)
     noteSelection();
 }
 
+void Memo::addContextAction(QAction* action)
+{
+    contextActions_.append(action);
+    addAction(action); // its shortcut works in the text area
+}
+
 void Memo::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPlainTextEdit::contextMenuEvent(event);
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!contextActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextActions_);
+    }
+    menu->exec(event->globalPos());
     noteSelection(); // its Undo and Redo, as above
+}
+
+void Memo::transformText(const Transform& transform)
+{
+    QTextCursor cursor = textCursor();
+    const bool wholeText = !cursor.hasSelection();
+    const int position = cursor.position();
+    if (wholeText)
+        cursor.select(QTextCursor::Document);
+    const QString before = memotext::fromDocument(cursor.selectedText());
+    const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
+    const QString after = transform(before, qMax<qsizetype>(0, limit - length()));
+    if (after == before)
+        return;
+    const int start = cursor.selectionStart();
+    cursor.insertText(memotext::toDocument(after));
+    if (wholeText)
+        cursor.setPosition(qMin(position, document()->characterCount() - 1));
+    else
+        cursor.setPosition(start, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent* event)

@@ -44,6 +44,16 @@ public:
     qsizetype maxLength() const { return maxLength_; }
     void setMaxLength(qsizetype maxLength) { maxLength_ = maxLength; }
 
+    // Rewrites the selection, or the whole text when nothing is selected, as
+    // one step to undo. The transform gets the text and how many characters it
+    // may add within the maximum length; the rewritten text stays selected.
+    // Raises changed() once, only when the text differs.
+    using Transform = std::function<QString(QStringView text, qsizetype room)>;
+    void transformText(const Transform& transform);
+
+    // Actions shown after the standard ones in the context menu.
+    void addContextAction(QAction* action);
+
     // Characters the predicate picks get a light background where they are
     // visible; an empty predicate marks nothing. Marking is display only: no
     // change event, no undo step, and it costs only what is on the screen.
@@ -96,6 +106,7 @@ private:
     bool quiet_ = false;
     bool dropping_ = false;
     std::function<bool(QChar)> marked_;
+    QList<QAction*> contextActions_;
     bool pressedInside_ = false;
     bool skipNextClick_ = false;
 };

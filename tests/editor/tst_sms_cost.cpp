@@ -39,8 +39,8 @@ void TestSmsCost::cost_data()
     QTest::newRow("161 plain") << times(161, u"a") << false << 2 << 145 << "";
     QTest::newRow("306 plain") << times(306, u"a") << false << 2 << 0 << "";
     QTest::newRow("307 plain") << times(307, u"a") << false << 3 << 152 << "";
-    QTest::newRow("extension character in one message") << times(158, u"a") + QChar(u'€') << false << 1
-                                                         << 0 << "";
+    QTest::newRow("extension character in one message")
+        << times(158, u"a") + QChar(u'€') << false << 1 << 0 << "";
     QTest::newRow("extension character does not fit one message")
         << times(159, u"a") + QChar(u'€') << false << 2 << 145 << "";
     // The 153rd septet cannot hold a two-septet character: it moves whole.
@@ -56,13 +56,13 @@ void TestSmsCost::cost_data()
     QTest::newRow("line break counts one in Unicode")
         << QString::fromUtf8("ž\r\n") + times(68, u"a") << true << 1 << 0 << "ž";
     QTest::newRow("Slovak alphabet")
-        << QString::fromUtf8("aáäbcčdďdzdžeéfghchiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž") << true << 1
-        << 21 << QString::fromUtf8("áčďží");
+        << QString::fromUtf8("aáäbcčdďdzdžeéfghchiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž") << true << 1 << 21
+        << QString::fromUtf8("áčďží");
     QTest::newRow("five causes at most, each once")
         << QString::fromUtf8("ččšťžľň") << true << 1 << 63 << QString::fromUtf8("čšťžľ");
     QTest::newRow("backtick") << "a`b" << true << 1 << 67 << "`";
-    QTest::newRow("small c cedilla") << QString::fromUtf8("ç") << true << 1 << 69
-                                     << QString::fromUtf8("ç");
+    QTest::newRow("small c cedilla")
+        << QString::fromUtf8("ç") << true << 1 << 69 << QString::fromUtf8("ç");
     QTest::newRow("no-break space and tab")
         << QString::fromUtf8("a\u00A0\tb") << true << 1 << 66 << QString::fromUtf8("\u00A0\t");
 }
@@ -101,8 +101,9 @@ void TestSmsCost::tallyFollowsLineEdits()
 {
     // Lines replaced one edit at a time give the cost of the whole text
     // counted afresh, through every part boundary and encoding change.
-    const QStringList pieces = {"a", "a", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "€", "^",
-                                "{", QString::fromUtf8("č"), "\r", " "};
+    const QStringList pieces = {"a",  "a", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                "€",  "^", "{", QString::fromUtf8("č"),
+                                "\r", " "};
     QRandomGenerator random(20261216);
     const auto anyLine = [&] {
         QString line;
@@ -138,11 +139,13 @@ void TestSmsCost::costLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
     QTest::newRow("empty") << "" << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160");
-    QTest::newRow("GSM") << times(161, u"a") << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145");
-    QTest::newRow("Unicode")
-        << QString::fromUtf8("čaj a šálka") << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: č š á");
+    QTest::newRow("GSM") << times(161, u"a")
+                         << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145");
+    QTest::newRow("Unicode") << QString::fromUtf8("čaj a šálka")
+                             << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: č š á");
     QTest::newRow("invisible causes by code")
-        << QString::fromUtf8("a\u00A0b\tc\u00ADd") << QString::fromUtf8("SMS: 1 · Unicode · ostáva 63 · kvôli: U+00A0 U+0009 U+00AD");
+        << QString::fromUtf8("a\u00A0b\tc\u00ADd")
+        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 63 · kvôli: U+00A0 U+0009 U+00AD");
 }
 
 void TestSmsCost::costLine()
@@ -160,8 +163,8 @@ void TestSmsCost::withoutDiacritics_data()
     const int plenty = 1000;
     QTest::newRow("small letters")
         << QString::fromUtf8("áäčďéěíĺľňóôőöŕřšťúůűüýž") << plenty << "aacdeeillnoooorrstuuuuyz";
-    QTest::newRow("capitals")
-        << QString::fromUtf8("ÁÄČĎÉĚÍĹĽŇÓÔŐÖŔŘŠŤÚŮŰÜÝŽ") << plenty << "AACDEEILLNOOOORRSTUUUUYZ";
+    QTest::newRow("capitals") << QString::fromUtf8("ÁÄČĎÉĚÍĹĽŇÓÔŐÖŔŘŠŤÚŮŰÜÝŽ") << plenty
+                              << "AACDEEILLNOOOORRSTUUUUYZ";
     QTest::newRow("other letters of the code page")
         << QString::fromUtf8("ąćęńśźżăâîşţçÇ") << plenty << "acenszzaaistcC";
     QTest::newRow("no decomposition") << QString::fromUtf8("łŁđĐ") << plenty << "lLdD";
@@ -174,11 +177,10 @@ void TestSmsCost::withoutDiacritics_data()
     QTest::newRow("ellipsis") << QString::fromUtf8("no…") << plenty << "no...";
     QTest::newRow("others stay") << QString::fromUtf8("ß€×÷§¤@\r\n") << plenty
                                  << QString::fromUtf8("ß€×÷§¤@\r\n");
-    QTest::newRow("ellipsis past the limit stays") << QString::fromUtf8("š…") << 1
-                                                   << QString::fromUtf8("s…");
+    QTest::newRow("ellipsis past the limit stays")
+        << QString::fromUtf8("š…") << 1 << QString::fromUtf8("s…");
     QTest::newRow("ellipsis just fits") << QString::fromUtf8("…") << 2 << "...";
-    QTest::newRow("a dropped character makes room")
-        << QString::fromUtf8("\u00AD…") << 1 << "...";
+    QTest::newRow("a dropped character makes room") << QString::fromUtf8("\u00AD…") << 1 << "...";
     QTest::newRow("no room at all") << QString::fromUtf8("…ž") << 0 << QString::fromUtf8("…z");
 }
 

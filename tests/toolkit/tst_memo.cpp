@@ -45,6 +45,8 @@ private slots:
     void selectionCountsLineBreaksAsTwo();
     void copyPutsCrLfTextOnClipboard();
     void noBreakSpaceSurvives();
+    void transformTextIsOneStep_data();
+    void transformTextIsOneStep();
     void markingIsDisplayOnly();
     void markingCoversOnlyWhatIsShown();
     void mouseEventOrder();
@@ -207,8 +209,8 @@ void TestMemo::pasteIsFittedAndCut_data()
     QTest::newRow("outside the code page")
         << QString::fromUtf8("ažж€") << 0 << QString::fromUtf8("až?€");
     QTest::newRow("ends at NUL") << QString::fromUtf8("ab\0cd", 5) << 0 << "ab";
-    QTest::newRow("composed first") << QString::fromUtf8("e\u0301c\u030C") << 0
-                                    << QString::fromUtf8("éč");
+    QTest::newRow("composed first")
+        << QString::fromUtf8("e\u0301c\u030C") << 0 << QString::fromUtf8("éč");
     QTest::newRow("emoji is one character")
         << QString::fromUtf8("a😀b") << 0 << QStringLiteral("a?b");
     QTest::newRow("flag") << QString::fromUtf8("🇸🇰!") << 0 << QStringLiteral("?!");
@@ -249,13 +251,13 @@ void TestMemo::typedKeyTextObeysLimitAndCodePage_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("text");
     const auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    QTest::newRow("Ctrl+Alt letter") << QString::fromUtf8("ž") << ctrlAlt << 0
-                                     << QString::fromUtf8("abž");
+    QTest::newRow("Ctrl+Alt letter")
+        << QString::fromUtf8("ž") << ctrlAlt << 0 << QString::fromUtf8("abž");
     QTest::newRow("Ctrl+Alt outside the code page")
         << QString::fromUtf8("ж") << ctrlAlt << 0 << QStringLiteral("ab");
     QTest::newRow("Ctrl+Alt at the limit") << QStringLiteral("x") << ctrlAlt << 2 << "ab";
-    QTest::newRow("zero-width joiner") << QString::fromUtf8("\u200D") << Qt::KeyboardModifiers()
-                                       << 0 << QStringLiteral("ab");
+    QTest::newRow("zero-width joiner")
+        << QString::fromUtf8("\u200D") << Qt::KeyboardModifiers() << 0 << QStringLiteral("ab");
     QTest::newRow("left-to-right mark")
         << QString::fromUtf8("\u200E") << Qt::KeyboardModifiers() << 0 << "ab";
     QTest::newRow("Ctrl+Shift joiner")
@@ -265,8 +267,8 @@ void TestMemo::typedKeyTextObeysLimitAndCodePage_data()
     QTest::newRow("soft hyphen at the limit")
         << QString::fromUtf8("\u00AD") << Qt::KeyboardModifiers() << 2 << "ab";
     QTest::newRow("emoji") << QString::fromUtf8("😀") << Qt::KeyboardModifiers() << 0 << "ab";
-    QTest::newRow("private use")
-        << QString::fromUtf8("\uE000") << Qt::KeyboardModifiers() << 0 << "ab";
+    QTest::newRow("private use") << QString::fromUtf8("\uE000") << Qt::KeyboardModifiers() << 0
+                                 << "ab";
     QTest::newRow("two characters, one left")
         << QStringLiteral("xy") << Qt::KeyboardModifiers() << 3 << "ab";
 }
@@ -485,6 +487,50 @@ void TestMemo::noBreakSpaceSurvives()
 {
     memo->loadText(QStringLiteral("a\u00a0b"));
     QCOMPARE(memo->text(), QStringLiteral("a\u00a0b"));
+}
+
+void TestMemo::transformTextIsOneStep_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("transformed");
+    QTest::addColumn<int>("room");
+    QTest::newRow("whole text") << 0 << 0 << 0 << "AB\r\nCD" << int(Memo::kCapacity - 6);
+    QTest::newRow("selection across a break")
+        << 1 << 4 << 0 << "aB\r\nCd" << int(Memo::kCapacity - 6);
+    QTest::newRow("room under the limit") << 0 << 0 << 10 << "AB\r\nCD" << 4;
+    QTest::newRow("text over the limit") << 0 << 0 << 3 << "AB\r\nCD" << 0;
+}
+
+void TestMemo::transformTextIsOneStep()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, limit);
+    QFETCH(QString, transformed);
+    QFETCH(int, room);
+    memo->loadText(QStringLiteral("ab\r\ncd"));
+    memo->setMaxLength(limit);
+    memo->setSelStart(selStart);
+    memo->setSelLength(selLength);
+    events.clear();
+    qsizetype roomSeen = -1;
+    memo->transformText([&](QStringView text, qsizetype roomLeft) {
+        roomSeen = roomLeft;
+        return text.toString().toUpper();
+    });
+    QCOMPARE(memo->text(), transformed);
+    QCOMPARE(roomSeen, qsizetype(room));
+    QCOMPARE(events, QStringList({"change"}));
+    QCOMPARE(memo->selLength(), qsizetype(selLength));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("ab\r\ncd"));
+
+    // Nothing to rewrite: no change, no step.
+    events.clear();
+    memo->transformText([](QStringView text, qsizetype) { return text.toString(); });
+    QCOMPARE(events, QStringList());
 }
 
 namespace {
