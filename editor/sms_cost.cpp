@@ -76,66 +76,27 @@ QString costLine(const Cost& cost)
 
 namespace {
 
-// Letters whose diacritic Unicode does not decompose.
-QChar undecomposedBase(QChar c)
-{
-    switch (c.unicode()) {
-    case u'ł':
-        return u'l';
-    case u'Ł':
-        return u'L';
-    case u'đ':
-        return u'd';
-    case u'Đ':
-        return u'D';
-    default:
-        return {};
-    }
-}
+// Plain forms of what is no letter with a diacritic, and of the letters whose
+// diacritic Unicode does not decompose.
+struct PlainForm {
+    std::u16string_view from;
+    std::u16string_view to;
+};
+constexpr PlainForm kPlainForms[] = {
+    {u"„“”«»", u"\""}, {u"‚‘’‹›", u"'"},
+    {u"–—‐‑‒―", u"-"}, {u"\u00A0", u" "},
+    {u"…", u"..."},    {u"\u00ADˇ˘˛´¨¸˝˙", u""}, // the soft hyphen and the lone accent marks
+    {u"ł", u"l"},      {u"Ł", u"L"},
+    {u"đ", u"d"},      {u"Đ", u"D"},
+};
 
-// What replaces a character: null for "keep it", else the replacement, which
-// may be empty (the character is dropped).
+// What replaces a character: nothing for "keep it", else the replacement,
+// which may be empty (the character is dropped).
 std::optional<QString> plainForm(QChar c)
 {
-    switch (c.unicode()) {
-    case u'„':
-    case u'“':
-    case u'”':
-    case u'«':
-    case u'»':
-        return QStringLiteral("\"");
-    case u'‚':
-    case u'‘':
-    case u'’':
-    case u'‹':
-    case u'›':
-        return QStringLiteral("'");
-    case u'–':
-    case u'—':
-    case u'‐':
-    case u'‑':
-    case u'‒':
-    case u'―':
-        return QStringLiteral("-");
-    case u'\u00A0':
-        return QStringLiteral(" ");
-    case u'…':
-        return QStringLiteral("...");
-    case u'\u00AD': // soft hyphen
-    case u'ˇ':
-    case u'˘':
-    case u'˛':
-    case u'´':
-    case u'¨':
-    case u'¸':
-    case u'˝':
-    case u'˙':
-        return QString();
-    default:
-        break;
-    }
-    if (const QChar base = undecomposedBase(c); !base.isNull())
-        return QString(base);
+    for (const PlainForm& form : kPlainForms)
+        if (form.from.find(c.unicode()) != std::u16string_view::npos)
+            return QString::fromUtf16(form.to.data(), qsizetype(form.to.size()));
     if (c.isLetter() && c.decompositionTag() == QChar::Canonical) {
         const QChar base = c.decomposition().front();
         if (base.isLetter() && base.unicode() < 0x80)
