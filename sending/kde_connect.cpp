@@ -1,0 +1,121 @@
+#include "kde_connect.h"
+
+#include <QProcess>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QStringList kListArguments = {QStringLiteral("--list-available"),
+                                    QStringLiteral("--id-name-only")};
+
+} // namespace
+
+KdeConnect::KdeConnect(QObject* parent)
+    : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(kTimeoutMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { fail(Failure::TimedOut, QString()); });
+}
+
+KdeConnect::~KdeConnect()
+{
+    finish();
+}
+
+QString KdeConnect::messageText(const QString& text)
+{
+    QString message = text;
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    message.replace(u'\r', u'\n');
+    return message;
+}
+
+QList<KdeConnect::Device> KdeConnect::parseDevices(const QByteArray& output)
+{
+    QList<Device> devices;
+    for (const QByteArray& line : output.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        const qsizetype space = text.indexOf(u' ');
+        if (space < 0)
+            devices.append({text, text});
+        else
+            devices.append({text.left(space), text.mid(space + 1).trimmed()});
+    }
+    return devices;
+}
+
+void KdeConnect::listDevices()
+{
+    run(kListArguments,
+        [this](const QByteArray& output) { emit devicesListed(parseDevices(output)); });
+}
+
+void KdeConnect::sendSms(const QString& deviceId, const QString& number, const QString& text)
+{
+    run(kListArguments, [this, deviceId, number, text](const QByteArray& output) {
+        const QList<Device> devices = parseDevices(output);
+        const bool reachable =
+            std::any_of(devices.cbegin(), devices.cend(),
+                        [&](const Device& device) { return device.id == deviceId; });
+        if (!reachable) {
+            emit failed(Failure::NoDevice, QString());
+            return;
+        }
+        run({QStringLiteral("--device"), deviceId, QStringLiteral("--destination"), number,
+             QStringLiteral("--send-sms"), messageText(text)},
+            [this](const QByteArray&) { emit sent(); });
+    });
+}
+
+void KdeConnect::run(const QStringList& arguments, std::function<void(const QByteArray&)> done)
+{
+    finish();
+    auto* process = new QProcess(this);
+    process_ = process;
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (process != process_)
+            return;
+        if (error == QProcess::FailedToStart)
+            fail(Failure::NotInstalled, process->errorString());
+    });
+    connect(process, &QProcess::finished, this,
+            [this, process, done](int exitCode, QProcess::ExitStatus status) {
+                if (process != process_)
+                    return;
+                const QByteArray output = process->readAllStandardOutput();
+                const QString errors = QString::fromUtf8(process->readAllStandardError()).trimmed();
+                if (status != QProcess::NormalExit || exitCode != 0) {
+                    fail(Failure::CommandFailed,
+                         errors.isEmpty() ? QStringLiteral("exit code %1").arg(exitCode) : errors);
+                    return;
+                }
+                finish();
+                done(output);
+            });
+    timer_.start();
+    process->start(QString::fromLatin1(kProgram), arguments);
+}
+
+void KdeConnect::finish()
+{
+    timer_.stop();
+    QProcess* process = std::exchange(process_, nullptr);
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(1000);
+    }
+    process->deleteLater();
+}
+
+void KdeConnect::fail(Failure failure, const QString& message)
+{
+    finish();
+    emit failed(failure, message);
+}
