@@ -2,68 +2,14 @@
 // program, first on PATH, which records what it was given: the exact
 // arguments, the refused numbers, and every failure.
 
-#include "program_fixture.h"
+#include "kde_connect_stand_in.h"
 
 #include "sending/kde_connect.h"
 #include "sending/phone_number.h"
 
-#include <QSignalSpy>
 #include <QStandardPaths>
 
-Q_DECLARE_METATYPE(KdeConnect::Failure)
-
 namespace {
-
-// The stand-in in a folder of its own, put first on PATH while it lives.
-class StandIn {
-public:
-    StandIn()
-        : oldPath_(qgetenv("PATH"))
-    {
-        QFile::copy(QFINDTESTDATA("kdeconnect-cli"), folder_.filePath("kdeconnect-cli"));
-        QFile::setPermissions(folder_.filePath("kdeconnect-cli"),
-                              QFile::ReadOwner | QFile::ExeOwner);
-        QDir(folder_.path()).mkdir("calls");
-        answer("devices", "ok");
-        qputenv("PATH", folder_.path().toLocal8Bit() + ':' + oldPath_);
-    }
-    ~StandIn() { qputenv("PATH", oldPath_); }
-
-    void answer(const QByteArray& listMode, const QByteArray& sendMode) const
-    {
-        write("list-mode", listMode);
-        write("send-mode", sendMode);
-    }
-
-    // Each call's arguments, as the program got them.
-    QList<QStringList> calls() const
-    {
-        QList<QStringList> calls;
-        const QDir callsFolder(folder_.filePath("calls"));
-        for (int call = 0; callsFolder.exists(QString::number(call)); ++call) {
-            QStringList arguments;
-            const QDir callFolder(callsFolder.filePath(QString::number(call)));
-            for (int i = 0; callFolder.exists(QString::number(i)); ++i) {
-                QFile file(callFolder.filePath(QString::number(i)));
-                file.open(QIODevice::ReadOnly);
-                arguments << QString::fromUtf8(file.readAll());
-            }
-            calls << arguments;
-        }
-        return calls;
-    }
-
-private:
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(folder_.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-    }
-
-    QTemporaryDir folder_;
-    QByteArray oldPath_;
-};
 
 const QStringList kList = {"--list-available", "--id-name-only"};
 
@@ -127,7 +73,7 @@ void TestKdeConnect::messageTextBreaks()
 
 void TestKdeConnect::listsDevices()
 {
-    StandIn standIn;
+    KdeConnectStandIn standIn;
     KdeConnect connection;
     QSignalSpy listed(&connection, &KdeConnect::devicesListed);
     connection.listDevices();
@@ -144,7 +90,7 @@ void TestKdeConnect::sendsAsArguments()
 {
     // Nothing in the text reaches a shell: spaces, quotes, a break, a
     // semicolon and a command substitution arrive as one argument.
-    StandIn standIn;
+    KdeConnectStandIn standIn;
     KdeConnect connection;
     QSignalSpy sent(&connection, &KdeConnect::sent);
     const QString text = QString::fromUtf8("Ahoj \"Jano\" 'x';\r\nzajtra $(rm -rf ~) `id` čaj");
@@ -185,7 +131,7 @@ void TestKdeConnect::failures()
     QFETCH(KdeConnect::Failure, failure);
     QFETCH(QString, message);
     QFETCH(int, calls);
-    StandIn standIn;
+    KdeConnectStandIn standIn;
     standIn.answer(listMode, sendMode);
     KdeConnect connection;
     connection.setTimeout(500);

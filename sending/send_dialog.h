@@ -1,0 +1,58 @@
+#pragma once
+// Sends the prepared message through the user's own phone, paired with this
+// computer through KDE Connect. It lists the phones within reach, checks the
+// number and the text, hands the text over without blocking the window, and
+// tells every outcome in place: the dialog stays open to try again, and the
+// text is never touched.
+
+#include "sending/kde_connect.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class SendDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SendDialog(QWidget* parent = nullptr);
+
+    // What the dialog shows: the recipient's number as typed, the text with
+    // what it costs, and the phone used last, offered first.
+    void setMessage(const QString& number, const QString& text, const QString& costLine);
+    void setLastDevice(const QString& deviceId);
+    // Tests shorten it.
+    void setTimeout(int milliseconds) { connection_.setTimeout(milliseconds); }
+
+    // The phone the last successful send went through, if any.
+    std::optional<QString> usedDevice() const { return usedDevice_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void listDevices();
+    void showDevices(const QList<KdeConnect::Device>& devices);
+    void send();
+    void showSent();
+    void showFailure(KdeConnect::Failure failure, const QString& message);
+    void setBusy(bool busy, const QString& status);
+    void showStatus(const QString& status, bool failure);
+
+    KdeConnect connection_;
+    QLineEdit* numberEdit_;
+    QComboBox* deviceCombo_;
+    QLabel* costLabel_;
+    QLabel* firstLineLabel_;
+    QLabel* statusLabel_;
+    QPushButton* sendButton_;
+    QPushButton* cancelButton_;
+    QString text_;
+    QString lastDevice_;
+    QString sendingTo_;
+    std::optional<QString> usedDevice_;
+};

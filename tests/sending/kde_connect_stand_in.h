@@ -1,0 +1,61 @@
+#pragma once
+// A stand-in for KDE Connect's command line program, first on PATH while it
+// lives; it records each call's arguments and answers as told.
+
+#include "program_fixture.h"
+
+#include "sending/kde_connect.h"
+
+#include <QSignalSpy>
+
+Q_DECLARE_METATYPE(KdeConnect::Failure)
+
+class KdeConnectStandIn {
+public:
+    KdeConnectStandIn()
+        : oldPath_(qgetenv("PATH"))
+    {
+        QFile::copy(QFINDTESTDATA("kdeconnect-cli"), folder_.filePath("kdeconnect-cli"));
+        QFile::setPermissions(folder_.filePath("kdeconnect-cli"),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        QDir(folder_.path()).mkdir("calls");
+        answer("devices", "ok");
+        qputenv("PATH", folder_.path().toLocal8Bit() + ':' + oldPath_);
+    }
+    ~KdeConnectStandIn() { qputenv("PATH", oldPath_); }
+
+    void answer(const QByteArray& listMode, const QByteArray& sendMode) const
+    {
+        write("list-mode", listMode);
+        write("send-mode", sendMode);
+    }
+
+    // Each call's arguments, as the program got them.
+    QList<QStringList> calls() const
+    {
+        QList<QStringList> calls;
+        const QDir callsFolder(folder_.filePath("calls"));
+        for (int call = 0; callsFolder.exists(QString::number(call)); ++call) {
+            QStringList arguments;
+            const QDir callFolder(callsFolder.filePath(QString::number(call)));
+            for (int i = 0; callFolder.exists(QString::number(i)); ++i) {
+                QFile file(callFolder.filePath(QString::number(i)));
+                file.open(QIODevice::ReadOnly);
+                arguments << QString::fromUtf8(file.readAll());
+            }
+            calls << arguments;
+        }
+        return calls;
+    }
+
+private:
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder_.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder_;
+    QByteArray oldPath_;
+};
