@@ -167,8 +167,7 @@ void SendDialog::setBusy(bool busy, const QString& status)
     sendButton_->setEnabled(!busy);
     numberEdit_->setReadOnly(busy);
     deviceCombo_->setEnabled(!busy);
-    if (busy)
-        showStatus(status, false);
+    showStatus(status, false);
     setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 

@@ -73,6 +73,7 @@ void TestSendDialog::offersPhonesLastUsedFirst()
     QCOMPARE(phones->itemText(0), QString::fromUtf8("Druhý telefón"));
     QCOMPARE(phones->currentData().toString(), QStringLiteral("xyz789"));
     QCOMPARE(find<QLineEdit>("sendNumberEdit")->text(), QStringLiteral("0903 123 456"));
+    QCOMPARE(status(), QString());
     QCOMPARE(find<QLabel>("sendFirstLineLabel")->text(), QStringLiteral("Ahoj"));
     QCOMPARE(find<QLabel>("sendCostLabel")->text(),
              QString::fromUtf8("SMS: 1 · Unicode · ostáva 60"));
