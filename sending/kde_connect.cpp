@@ -88,7 +88,12 @@ void KdeConnect::run(const QStringList& arguments, std::function<void(const QByt
                 if (process != process_)
                     return;
                 const QByteArray output = process->readAllStandardOutput();
-                const QString errors = QString::fromUtf8(process->readAllStandardError()).trimmed();
+                // Its last line says why; the lines before are Qt's and D-Bus's
+                // warnings on the way.
+                const QString errors = QString::fromUtf8(process->readAllStandardError())
+                                           .trimmed()
+                                           .section(u'\n', -1)
+                                           .trimmed();
                 if (status != QProcess::NormalExit || exitCode != 0) {
                     fail(Failure::CommandFailed,
                          errors.isEmpty() ? QStringLiteral("exit code %1").arg(exitCode) : errors);
