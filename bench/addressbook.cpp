@@ -7,7 +7,6 @@
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
@@ -66,17 +65,17 @@ int main(int argc, char* argv[])
     // from a grid of one entry row, as at start-up.
     createProgramWindows();
     const bench::Time load = measure(kRuns, [&] {
-        Form1->StringGrid1->setGridRowCount(2);
-        Form1->LoadAddressBook();
-        Form1->FillNamePicker();
+        bench::control<StringGrid>("StringGrid1")->setGridRowCount(2);
+        bench::loadAddressBook();
+        bench::fillNamePicker();
     });
-    const bench::Time picker = measure(kRuns, [&] { Form1->FillNamePicker(); });
-    const bench::Time save = measure(kRuns, [&] { Form1->SaveAddressBook(); });
+    const bench::Time picker = measure(kRuns, [&] { bench::fillNamePicker(); });
+    const bench::Time save = measure(kRuns, [&] { bench::saveAddressBook(); });
 
     char title[128];
     std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s",
-                  Form1->StringGrid1->gridRowCount() - 1, static_cast<long long>(bytes.size()),
-                  Form1->ComboBox1->count(), heap);
+                  bench::control<StringGrid>("StringGrid1")->gridRowCount() - 1, static_cast<long long>(bytes.size()),
+                  bench::control<ComboEdit>("ComboBox1")->count(), heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("raw write (QSaveFile, commit)", rawWrite);

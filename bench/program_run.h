@@ -3,7 +3,9 @@
 // caller names another, set up as the program sets itself up, with its files
 // in a fresh folder that is gone afterwards.
 
+#include "app/Zelvik_u.h"
 #include "app/program.h"
+#include "gateways/inifile.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
@@ -34,5 +36,50 @@ struct ProgramRun : OffscreenUnlessNamed {
     QApplication application;
     QTemporaryDir folder;
 };
+
+// The main window and its controls by name, and the program's routines a
+// benchmark times: the one place that knows which window or view holds them.
+inline QWidget* mainWindow()
+{
+    return Form1;
+}
+
+template <typename T> T* control(const char* name)
+{
+    return Form1 ? Form1->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+inline void loadAddressBook()
+{
+    Form1->LoadAddressBook();
+}
+inline void fillNamePicker()
+{
+    Form1->FillNamePicker();
+}
+inline void saveAddressBook()
+{
+    Form1->SaveAddressBook();
+}
+inline void openMessageFile(const QString& fileName)
+{
+    Form1->openMessageFile(fileName);
+}
+inline void saveText(const QString& fileName)
+{
+    Form1->SaveText(fileName);
+}
+inline void loadSettings()
+{
+    LoadSettings();
+}
+inline void fillPagePicker()
+{
+    Form1->FillPagePicker();
+}
+inline void saveSettings()
+{
+    SaveSettings(false);
+}
 
 } // namespace bench

@@ -8,7 +8,6 @@
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "gateways/inifile.h"
 #include "toolkit/combo_edit.h"
@@ -118,16 +117,16 @@ int main(int argc, char* argv[])
     // The whole program: the main window with its page list and page field.
     createProgramWindows();
     const bench::Time windowLoad = measure(20, [&] {
-        Form1->ListView1->deleteAllRows();
-        LoadSettings();
-        Form1->FillPagePicker();
+        bench::control<ListView>("ListView1")->deleteAllRows();
+        bench::loadSettings();
+        bench::fillPagePicker();
     });
     const bench::Time windowSave = measure(20, [&] {
-        Form1->sbtop->setChecked(!Form1->sbtop->isChecked());
-        SaveSettings(false);
+        bench::control<SpeedButton>("sbtop")->setChecked(!bench::control<SpeedButton>("sbtop")->isChecked());
+        bench::saveSettings();
     });
-    const int rows = Form1->ListView1->rowCount();
-    const int entries = Form1->cborun->count();
+    const int rows = bench::control<ListView>("ListView1")->rowCount();
+    const int entries = bench::control<ComboEdit>("cborun")->count();
     destroyProgramWindows();
 
     char title[96];

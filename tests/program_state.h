@@ -1,0 +1,135 @@
+#pragma once
+// The program's state as the tests read and set it: the one place that knows
+// which window or view holds what. Controls are found by name (control<T>).
+
+#include "app/Zelvik_u.h"
+
+#include <QDialog>
+#include <QString>
+
+class QTreeWidgetItem;
+
+inline QWidget* mainWindow()
+{
+    return Form1;
+}
+
+// A control by name under parent, whatever window it is in.
+template <typename T> T* child(const QObject* parent, const char* name)
+{
+    return parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The dialogs, made with the main window and reused.
+inline QDialog* pageDialog()
+{
+    return child<QDialog>(mainWindow(), "frmaddurl");
+}
+
+inline QDialog* splitDialog()
+{
+    return child<QDialog>(mainWindow(), "frmrozdel");
+}
+
+// The modal window if it is the page dialog.
+inline QDialog* pageDialogOf(QWidget* modal)
+{
+    return modal == pageDialog() ? pageDialog() : nullptr;
+}
+
+// The main window
+inline bool viewFlag(const QWidget* view)
+{
+    return Form1->viewFlag(view);
+}
+inline void setViewFlag(QWidget* view, bool flag)
+{
+    Form1->setViewFlag(view, flag);
+}
+inline QWidget* seenView()
+{
+    return Form1->seenView();
+}
+inline bool isStayOnTop()
+{
+    return Form1->isStayOnTop();
+}
+inline bool sessionEnding(bool interactionAllowed = true)
+{
+    return Form1->sessionEnding(interactionAllowed);
+}
+
+// The editor view
+inline bool textModified()
+{
+    return Form1->Modified;
+}
+inline void setTextModified(bool modified)
+{
+    Form1->Modified = modified;
+}
+inline QString currentFileName()
+{
+    return Form1->CurrentFileName;
+}
+inline void setCurrentFileName(const QString& fileName)
+{
+    Form1->CurrentFileName = fileName;
+}
+inline bool leftButtonDown()
+{
+    return Form1->LeftButtonDown;
+}
+inline void openMessageFile(const QString& fileName)
+{
+    Form1->openMessageFile(fileName);
+}
+// What "Rozdeľ sms" and "Vymazať" do, run as the program runs them.
+inline void splitMessage()
+{
+    Form1->sbtnrozdelClick();
+}
+inline void clearMessage()
+{
+    Form1->SpeedButton2Click();
+}
+
+// The address book view
+inline int selectedAddressRow()
+{
+    return Form1->SelectedAddressRow;
+}
+inline void setSelectedAddressRow(int row)
+{
+    Form1->SelectedAddressRow = row;
+}
+inline QString addressBookPath()
+{
+    return Form1->AddressBookPath;
+}
+inline void setAddressBookPath(const QString& path)
+{
+    Form1->AddressBookPath = path;
+}
+
+// The settings view
+inline QTreeWidgetItem* lastAddedPage()
+{
+    return Form1->LastAddedPage;
+}
+inline int selectedPageIndex()
+{
+    return Form1->SelectedPageIndex;
+}
+inline bool editingPage()
+{
+    return Form1->EditingPage;
+}
+inline QString savedPageAddress()
+{
+    return Form1->SavedPageAddress;
+}
+inline const SettingStates& settingStates()
+{
+    return Form1->settingStates;
+}
