@@ -1,5 +1,7 @@
 #include "Zelvik_u.h"
 
+#include "editor/frmrozdelsms_u.h"
+#include "gateways/frmaddurl_u.h"
 #include "gateways/inifile.h"
 #include "resources/glyphs.h"
 #include "toolkit/bit_button.h"
@@ -60,6 +62,10 @@ TForm1::TForm1(QWidget* parent)
     views_.setFlag(Panel5, true);
     views_.setFlag(pnlsetup, true);
     views_.apply();
+
+    // The dialogs, made once and reused.
+    pageDialog_ = new PageDialog(this);
+    splitDialog_ = new SplitDialog(this);
 
     guarded(this, [this] { FormCreate(); });
     // The style follows the stay-on-top button even when the creation stopped

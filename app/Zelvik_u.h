@@ -12,6 +12,8 @@
 #include <QWidget>
 
 class BitButton;
+class PageDialog;
+class SplitDialog;
 class ComboEdit;
 class ListView;
 class Memo;
@@ -246,6 +248,8 @@ private:
     // without a change event.
     void showTextState();
 
+    PageDialog* pageDialog_ = nullptr;
+    SplitDialog* splitDialog_ = nullptr;
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
     bool activated_ = false;

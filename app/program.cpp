@@ -1,8 +1,6 @@
 #include "program.h"
 
 #include "app/Zelvik_u.h"
-#include "editor/frmrozdelsms_u.h"
-#include "gateways/frmaddurl_u.h"
 #include "gateways/inifile.h"
 #include "resources/glyphs.h"
 
@@ -25,8 +23,6 @@ void setUpApplication(QApplication& application)
 void createProgramWindows()
 {
     new TForm1;
-    frmaddurl = new Tfrmaddurl(Form1);
-    frmrozdel = new Tfrmrozdel(Form1);
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.
     // A logout that allows no interaction still saves the settings, silently.
@@ -47,7 +43,5 @@ void destroyProgramWindows()
 {
     // The dialogs are children of the main window and go with it.
     delete Form1;
-    frmaddurl = nullptr;
-    frmrozdel = nullptr;
     SettingsPath.clear();
 }

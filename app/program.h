@@ -7,8 +7,8 @@ class QApplication;
 // Style and font that the fixed layouts are drawn for.
 void setUpApplication(QApplication& application);
 
-// The main window (which runs its creation handler), then the page dialog and
-// the split dialog, hidden.
+// The main window, with its page dialog and split dialog hidden; it runs its
+// creation handler.
 void createProgramWindows();
 
 // Destroys the three windows without running any handler of the program.

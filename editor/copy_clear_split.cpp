@@ -2,8 +2,10 @@
 
 #include "app/Zelvik_u.h"
 #include "editor/frmrozdelsms_u.h"
+#include "editor/message_format.h"
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
+#include "toolkit/spin_edit.h"
 
 void TForm1::sbcopyClick()
 {
@@ -27,5 +29,15 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::sbtnrozdelClick()
 {
-    frmrozdel->exec();
+    const std::optional<int> pieceLength = splitDialog_->choosePieceLength(Memo1->length());
+    if (!pieceLength)
+        return;
+    emptyPageField();
+    SpinEdit1->setValue(0);
+    const QString text = Memo1->text();
+    Memo1->clearText();
+    for (const QString& piece : messageformat::splitPieces(text, *pieceLength)) {
+        Memo1->appendLine(piece);
+        Memo1->appendLine(QString());
+    }
 }

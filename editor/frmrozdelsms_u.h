@@ -1,37 +1,36 @@
 #pragma once
-// The split dialog: cuts the message into pieces of a chosen length, each on
-// its own line followed by an empty line.
+// The split dialog: shows the message's length and asks for the length of the
+// pieces to cut it into; the editor view does the cutting.
 
 #include <QDialog>
 
+#include <optional>
+
 class BitButton;
-class QGroupBox;
 class QLabel;
 class SpinEdit;
 
-class Tfrmrozdel : public QDialog {
+class SplitDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmrozdel(QWidget* parent = nullptr);
+    explicit SplitDialog(QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lbldlzkasms = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label2 = nullptr;
-    SpinEdit* Sperozdel = nullptr;
-    QLabel* Label3 = nullptr;
-    BitButton* BitBtn2 = nullptr;
-    BitButton* BitBtn1 = nullptr;
-
-    // Runs once each time the dialog is shown.
-    void FormActivate();
-    void BitBtn2Click();
-    void BitBtn1Click();
+    // Shows the dialog for a message of that length. The piece length chosen
+    // with "Rozdel", none when the dialog was closed otherwise.
+    std::optional<int> choosePieceLength(qsizetype messageLength);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-};
 
-extern Tfrmrozdel* frmrozdel;
+private:
+    // Runs once each time the dialog is shown.
+    void showMessageLength();
+
+    QLabel* messageLengthLabel_ = nullptr;
+    SpinEdit* pieceLengthEdit_ = nullptr;
+    BitButton* splitButton_ = nullptr;
+    BitButton* closeButton_ = nullptr;
+    qsizetype messageLength_ = 0;
+    std::optional<int> chosen_;
+};

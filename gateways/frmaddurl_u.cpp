@@ -1,18 +1,14 @@
 #include "frmaddurl_u.h"
 
-#include "app/Zelvik_u.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/convert.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
-#include "toolkit/list_view.h"
 #include "toolkit/message_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/spin_edit.h"
 
-Tfrmaddurl* frmaddurl = nullptr;
-
-Tfrmaddurl::Tfrmaddurl(QWidget* parent)
+PageDialog::PageDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -21,34 +17,41 @@ Tfrmaddurl::Tfrmaddurl(QWidget* parent)
     setFixedSize(494, 150);
     move(202, 208);
 
-    Panel1 = placed(new Panel(this, Panel::Bevel::Lowered), "Panel1", 8, 8, 481, 49);
-    Label1 = placedLabel(Panel1, "Label1", QStringLiteral("Url"), 8, 16, 13, 13);
-    editurl = placed(new Edit(Panel1), "editurl", 56, 16, 409, 21);
+    auto* addressPanel = placed(new Panel(this, Panel::Bevel::Lowered), "Panel1", 8, 8, 481, 49);
+    placedLabel(addressPanel, "Label1", QStringLiteral("Url"), 8, 16, 13, 13);
+    addressEdit_ = placed(new Edit(addressPanel), "editurl", 56, 16, 409, 21);
 
-    Panel2 = placed(new Panel(this, Panel::Bevel::Lowered), "Panel2", 8, 64, 481, 49);
-    Label2 = placedLabel(Panel2, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8,
-                         16, 180, 13);
+    auto* lengthPanel = placed(new Panel(this, Panel::Bevel::Lowered), "Panel2", 8, 64, 481, 49);
+    placedLabel(lengthPanel, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8,
+                16, 180, 13);
     // Equal bounds: any integer, negative too.
-    spedlzkasms = placed(new SpinEdit(Panel2), "spedlzkasms", 224, 8, 65, 22);
-    spedlzkasms->setMinValue(0);
-    spedlzkasms->setMaxValue(0);
+    lengthEdit_ = placed(new SpinEdit(lengthPanel), "spedlzkasms", 224, 8, 65, 22);
+    lengthEdit_->setMinValue(0);
+    lengthEdit_->setMaxValue(0);
 
-    bitbtnOK = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "bitbtnOK",
-                      304, 120, 89, 25);
-    bitbtnStorno = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
-                          "bitbtnStorno", 400, 120, 89, 25);
-    bitbtnStorno->closesDialogWith(QDialog::Rejected);
+    okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "bitbtnOK",
+                       304, 120, 89, 25);
+    cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
+                           "bitbtnStorno", 400, 120, 89, 25);
+    cancelButton_->closesDialogWith(QDialog::Rejected);
 
-    setTabOrder(bitbtnOK, editurl);
-    setTabOrder(editurl, spedlzkasms);
-    setTabOrder(spedlzkasms, bitbtnStorno);
-    bitbtnOK->setFocus();
+    setTabOrder(okButton_, addressEdit_);
+    setTabOrder(addressEdit_, lengthEdit_);
+    setTabOrder(lengthEdit_, cancelButton_);
+    okButton_->setFocus();
 
-    connect(bitbtnOK, &BitButton::clicked, this,
-            [this] { guarded(this, [this] { bitbtnOKClick(); }); });
+    connect(okButton_, &BitButton::clicked, this, [this] { guarded(this, [this] { confirm(); }); });
 }
 
-void Tfrmaddurl::showEvent(QShowEvent* event)
+std::optional<Page> PageDialog::choosePage(const Page& shown)
+{
+    shown_ = shown;
+    chosen_.reset();
+    exec();
+    return result() == QDialog::Accepted ? chosen_ : std::nullopt;
+}
+
+void PageDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Once the dialog is up, so that an error box shows over it. The
@@ -57,36 +60,20 @@ void Tfrmaddurl::showEvent(QShowEvent* event)
         this,
         [this] {
             if (isVisible())
-                guarded(this, [this] { FormActivate(); });
+                guarded(this, [this] { showPage(); });
         },
         Qt::QueuedConnection);
 }
 
-void Tfrmaddurl::FormActivate()
+void PageDialog::showPage()
 {
-    if (Form1->EditingPage) {
-        // The page's row; with none there is nothing to show.
-        const QTreeWidgetItem* row = Form1->ListView1->row(Form1->SelectedPageIndex);
-        if (!row)
-            return;
-        editurl->setText(row->text(0));
-        spedlzkasms->setValue(toInteger(row->text(1)));
-    } else {
-        editurl->clear();
-        spedlzkasms->setValue(0);
-    }
+    addressEdit_->setText(shown_.address);
+    lengthEdit_->setValue(toInteger(shown_.length));
 }
 
-void Tfrmaddurl::bitbtnOKClick()
+void PageDialog::confirm()
 {
-    const QString length = QString::number(spedlzkasms->value());
-    if (Form1->EditingPage) {
-        if (QTreeWidgetItem* row = Form1->ListView1->row(Form1->SelectedPageIndex)) {
-            row->setText(0, editurl->text());
-            row->setText(1, length);
-        }
-    } else {
-        Form1->LastAddedPage = Form1->ListView1->addRow(editurl->text(), length);
-    }
+    // Read while the dialog is open, as its fields show the page.
+    chosen_ = Page{addressEdit_->text(), QString::number(lengthEdit_->value())};
     accept();
 }

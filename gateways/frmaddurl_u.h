@@ -1,34 +1,41 @@
 #pragma once
-// The page dialog: adds a page to the page list or edits the selected one.
+// The page dialog: shows a page of the page list, or an empty one to add, and
+// hands back the page as the user confirmed it; the settings view does the
+// adding and editing.
+
+#include "gateways/settings.h"
 
 #include <QDialog>
 
-class BitButton;
-class Panel;
-class SpinEdit;
-class QLabel;
-class QLineEdit;
+#include <optional>
 
-class Tfrmaddurl : public QDialog {
+class BitButton;
+class QLineEdit;
+class SpinEdit;
+
+class PageDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmaddurl(QWidget* parent = nullptr);
+    explicit PageDialog(QWidget* parent = nullptr);
 
-    Panel* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* editurl = nullptr;
-    Panel* Panel2 = nullptr;
-    QLabel* Label2 = nullptr;
-    SpinEdit* spedlzkasms = nullptr;
-    BitButton* bitbtnOK = nullptr;
-    BitButton* bitbtnStorno = nullptr;
-
-    // Runs each time the dialog is shown.
-    void FormActivate();
-    void bitbtnOKClick();
+    // Shows the page; its length, as text, is converted once the dialog is
+    // up, so a length that is no number shows the error box over the open
+    // dialog, whose length field keeps what it showed last. The page as
+    // confirmed with OK, none after "Storno".
+    std::optional<Page> choosePage(const Page& shown);
 
 protected:
     void showEvent(QShowEvent* event) override;
-};
 
-extern Tfrmaddurl* frmaddurl;
+private:
+    // Runs each time the dialog is shown.
+    void showPage();
+    void confirm();
+
+    QLineEdit* addressEdit_ = nullptr;
+    SpinEdit* lengthEdit_ = nullptr;
+    BitButton* okButton_ = nullptr;
+    BitButton* cancelButton_ = nullptr;
+    Page shown_;
+    std::optional<Page> chosen_;
+};

@@ -111,7 +111,8 @@ void TForm1::ListView1SelectItem()
 void TForm1::SpeedButton9Click()
 {
     EditingPage = false;
-    frmaddurl->exec();
+    if (const std::optional<Page> page = pageDialog_->choosePage({QString(), QStringLiteral("0")}))
+        LastAddedPage = ListView1->addRow(page->address, page->length);
     BitBtn3->setEnabled(true);
 }
 
@@ -125,7 +126,13 @@ void TForm1::sbtnEditClick()
         return;
     }
     EditingPage = true;
-    frmaddurl->exec();
+    const QTreeWidgetItem* shown = ListView1->row(SelectedPageIndex);
+    if (const std::optional<Page> page = pageDialog_->choosePage({shown->text(0), shown->text(1)})) {
+        if (QTreeWidgetItem* row = ListView1->row(SelectedPageIndex)) {
+            row->setText(0, page->address);
+            row->setText(1, page->length);
+        }
+    }
     BitBtn3->setEnabled(true);
 }
 
