@@ -2,13 +2,15 @@
 
 #include "editor/frmrozdelsms_u.h"
 #include "gateways/frmaddurl_u.h"
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "resources/glyphs.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/dialog_keys.h"
+#include "toolkit/error.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
+#include "toolkit/list_view.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
 #include "toolkit/program_folder.h"
@@ -18,10 +20,13 @@
 #include "toolkit/string_grid.h"
 #include "toolkit/window_frame.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+
+#include <optional>
 
 TForm1* Form1 = nullptr;
 
@@ -259,12 +264,12 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormCreate()
 {
     AddressBookPath = programFolder() + QStringLiteral("adrbook.txt");
-    SettingsPath = programFolder() + QStringLiteral("zelvik.ini");
+    settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
     Modified = false;
     StringGrid1->setCellText(0, 0, QStringLiteral("Meno "));
     StringGrid1->setCellText(1, 0, QStringLiteral("Telefon "));
     LoadAddressBook();
-    LoadSettings();
+    loadSettings();
     FillNamePicker();
     FillPagePicker();
 }
@@ -301,7 +306,7 @@ void TForm1::setStayOnTop(bool onTop)
 
 void TForm1::sbtopClick()
 {
-    settingStates.setChanged(Setting::StayOnTop);
+    settingStates_.setChanged(Setting::StayOnTop);
     setStayOnTop(sbtop->isChecked());
 }
 
@@ -367,4 +372,111 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+bool TForm1::saveSettingsAtClose(bool interactionAllowed)
+{
+    if (!interactionAllowed) {
+        // No box may show: a save that fails leaves the former file whole,
+        // and the session ends all the same.
+        try {
+            saveSettings(false);
+        } catch (const Error& error) {
+            qWarning("%s", qPrintable(withFullStop(error.message())));
+        } catch (const std::exception& error) {
+            qWarning("%s", error.what());
+        }
+        return true;
+    }
+    try {
+        saveSettings(true);
+        return true;
+    } catch (const Error& error) {
+        showErrorBox(this, error.message());
+    }
+    // A settings file that cannot be written must not keep the window from
+    // ever closing.
+    return askQuestion(this,
+                       QStringLiteral("Nastavenia sa nepodarilo ulozit. Zavriet program bez "
+                                      "ulozenia nastaveni ? "),
+                       BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
+}
+
+void TForm1::loadSettings()
+{
+    Settings settings;
+    std::optional<Error> failure;
+    try {
+        settingsfile::load(settingsPath_, settings);
+    } catch (const Error& error) {
+        failure = error;
+    }
+    // The controls' change handlers run as the settings are applied; that is
+    // no change of the user's.
+    settingStates_.beginLoad();
+    applySettings(settings);
+    settingStates_ = settings.states;
+    if (failure)
+        throw *failure;
+}
+
+void TForm1::applySettings(const Settings& settings)
+{
+    const SettingStates& got = settings.states;
+    if (got.isLoaded(Setting::StayOnTop))
+        sbtop->setChecked(settings.stayOnTop);
+    if (got.isLoaded(Setting::BrowserChoice)) {
+        // A change of the check box runs its click handler.
+        CheckBox1->setChecked(settings.defaultBrowser);
+        Editrunbrowser->setEnabled(!settings.defaultBrowser);
+        sbtfolder->setEnabled(!settings.defaultBrowser);
+    }
+    if (got.isLoaded(Setting::Limit))
+        SpinEdit1->setValue(settings.limit);
+    if (got.isLoaded(Setting::PageAddress))
+        SavedPageAddress = settings.pageAddress;
+    if (got.isLoaded(Setting::BrowserCommand))
+        Editrunbrowser->setText(settings.browserCommand);
+    if (got.isLoaded(Setting::PageList)) {
+        QStringList addresses;
+        QStringList lengths;
+        addresses.reserve(settings.pages.size());
+        lengths.reserve(settings.pages.size());
+        for (const Page& page : settings.pages) {
+            addresses.append(page.address);
+            lengths.append(page.length);
+        }
+        // All rows in one insertion; the last one is the page added last.
+        if (QTreeWidgetItem* last = ListView1->addRows(addresses, lengths))
+            LastAddedPage = last;
+    }
+}
+
+Settings TForm1::currentSettings() const
+{
+    Settings settings;
+    settings.stayOnTop = sbtop->isChecked();
+    settings.defaultBrowser = CheckBox1->isChecked();
+    settings.limit = SpinEdit1->value();
+    settings.pageAddress = cborun->text();
+    settings.browserCommand = Editrunbrowser->text();
+    settings.pages.reserve(ListView1->rowCount());
+    for (int i = 0; i < ListView1->rowCount(); ++i) {
+        const QTreeWidgetItem* row = ListView1->row(i);
+        settings.pages.append({row->text(0), row->text(1)});
+    }
+    settings.states = settingStates_;
+    return settings;
+}
+
+void TForm1::saveSettings(bool mayAsk)
+{
+    using AtClose = SettingStates::AtClose;
+    bool writePages = settingStates_.atClose(Setting::PageList) == AtClose::Write;
+    if (settingStates_.atClose(Setting::PageList) == AtClose::Ask && mayAsk)
+        writePages =
+            askQuestion(this,
+                        QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. Nahradit "
+                                       "ho zoznamom zobrazenym v nastaveniach ? "),
+                        BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
+    settingsfile::save(settingsPath_, currentSettings(), writePages);
 }

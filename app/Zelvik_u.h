@@ -3,7 +3,7 @@
 // members after them. The methods are defined in the folder of the part of the
 // program they belong to, one file per area.
 
-#include "gateways/setting_states.h"
+#include "gateways/settings.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/view_stack.h"
 
@@ -201,13 +201,13 @@ public:
     // Writes the settings at close; false keeps the window open. Without
     // interaction nothing asks or shows, and the close goes on.
     bool saveSettingsAtClose(bool interactionAllowed);
-    // What the last LoadSettings got of each setting and what the user
-    // changed since. The close writes what was loaded or changed, and repairs
-    // a limit that was no number; the page list the last load did not get is
-    // written only if the user changed it and agrees. What the last load did
-    // not reach and nobody changed keeps its stored bytes, so a load that
-    // stopped early neither loses the stored settings nor the user's changes.
-    SettingStates settingStates;
+    // Reads the settings file into the controls; a load that stops early
+    // applies what it got and throws.
+    void loadSettings();
+    // Writes what the close writes (see settingStates_). mayAsk false
+    // answers the page list question No without showing it.
+    void saveSettings(bool mayAsk);
+    const SettingStates& settingStates() const { return settingStates_; }
 
     // Info view (app/info_view.cpp)
     void sbtinfoClick();
@@ -250,6 +250,18 @@ private:
 
     PageDialog* pageDialog_ = nullptr;
     SplitDialog* splitDialog_ = nullptr;
+    // The settings as the controls show them, with their states.
+    Settings currentSettings() const;
+    void applySettings(const Settings& settings);
+
+    // What the last loadSettings got of each setting and what the user
+    // changed since. The close writes what was loaded or changed, and repairs
+    // a limit that was no number; the page list the last load did not get is
+    // written only if the user changed it and agrees. What the last load did
+    // not reach and nobody changed keeps its stored bytes, so a load that
+    // stopped early neither loses the stored settings nor the user's changes.
+    SettingStates settingStates_;
+    QString settingsPath_;
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
     bool activated_ = false;

@@ -1,7 +1,6 @@
 #include "program.h"
 
 #include "app/Zelvik_u.h"
-#include "gateways/inifile.h"
 #include "resources/glyphs.h"
 
 #include <QApplication>
@@ -43,5 +42,4 @@ void destroyProgramWindows()
 {
     // The dialogs are children of the main window and go with it.
     delete Form1;
-    SettingsPath.clear();
 }

@@ -5,7 +5,7 @@
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ inline void saveText(const QString& fileName)
 }
 inline void loadSettings()
 {
-    LoadSettings();
+    Form1->loadSettings();
 }
 inline void fillPagePicker()
 {
@@ -79,7 +79,7 @@ inline void fillPagePicker()
 }
 inline void saveSettings()
 {
-    SaveSettings(false);
+    Form1->saveSettings(false);
 }
 
 } // namespace bench

@@ -29,7 +29,7 @@ void TForm1::Memo1Change()
 
 void TForm1::SpinEdit1Change()
 {
-    settingStates.setChanged(Setting::Limit);
+    settingStates_.setChanged(Setting::Limit);
     Memo1->setMaxLength(SpinEdit1->value());
     UpdateCounters();
     emptyPageField();

@@ -32,7 +32,7 @@ void TForm1::FormActivate()
 
 void TForm1::cborunChange()
 {
-    settingStates.setChanged(Setting::PageAddress);
+    settingStates_.setChanged(Setting::PageAddress);
     setViewFlag(pnlsetup, true);
     SpeedButton7->setEnabled(!cborun->text().isEmpty());
     const int picked = cborun->currentIndex();
@@ -50,7 +50,7 @@ void TForm1::emptyPageField()
     // An empty field that stays empty is no change: a start-up that never
     // got the stored address writes none over it.
     if (!cborun->text().isEmpty())
-        settingStates.setChanged(Setting::PageAddress);
+        settingStates_.setChanged(Setting::PageAddress);
     cborun->setText(QString());
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/Zelvik_u.h"
 #include "gateways/frmaddurl_u.h"
-#include "gateways/inifile.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
@@ -54,10 +53,10 @@ void TForm1::buildSettingsView()
     bind(ListView1, &ListView::listClicked, [this] { ListView1Click(); });
     // What the close may write; a load's own changes do not count.
     connect(browserCommand, &QLineEdit::textChanged, this,
-            [this] { settingStates.setChanged(Setting::BrowserCommand); });
+            [this] { settingStates_.setChanged(Setting::BrowserCommand); });
     // Rows added, edited, renamed in place or deleted, by any command.
     const QAbstractItemModel* pages = ListView1->model();
-    const auto pagesChanged = [this] { settingStates.setChanged(Setting::PageList); };
+    const auto pagesChanged = [this] { settingStates_.setChanged(Setting::PageList); };
     connect(pages, &QAbstractItemModel::rowsInserted, this, pagesChanged);
     connect(pages, &QAbstractItemModel::rowsRemoved, this, pagesChanged);
     connect(pages, &QAbstractItemModel::dataChanged, this, pagesChanged);
@@ -79,7 +78,7 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::CheckBox1Click()
 {
-    settingStates.setChanged(Setting::BrowserChoice);
+    settingStates_.setChanged(Setting::BrowserChoice);
     BitBtn3->setEnabled(true);
     const bool defaultBrowser = CheckBox1->isChecked();
     Editrunbrowser->setEnabled(!defaultBrowser);
@@ -165,7 +164,7 @@ void TForm1::BitBtn4Click()
 {
     ListView1->deleteAllRows();
     LastAddedPage = nullptr;
-    LoadSettings();
+    loadSettings();
     setViewFlag(pnlsetup, false);
     setViewFlag(Panel5, true);
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);

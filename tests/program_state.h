@@ -131,5 +131,5 @@ inline QString savedPageAddress()
 }
 inline const SettingStates& settingStates()
 {
-    return Form1->settingStates;
+    return Form1->settingStates();
 }

@@ -4,7 +4,7 @@
 
 #include "editor/modal_answers.h"
 
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/memo.h"
 #include "toolkit/profile.h"

@@ -4,7 +4,7 @@
 
 #include "editor/modal_answers.h"
 
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "phonebook/address_book_format.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
