@@ -1,5 +1,6 @@
 #include "Zelvik_u.h"
 
+#include "app/info_view.h"
 #include "editor/frmrozdelsms_u.h"
 #include "gateways/frmaddurl_u.h"
 #include "gateways/settings_file.h"
@@ -55,7 +56,8 @@ TForm1::TForm1(QWidget* parent)
     setBackgroundRole(QPalette::Button);
 
     // Built bottom view first, so that each view lies over the ones below it.
-    buildInfoView();
+    infoView_ = new InfoView(this, gate_);
+    bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
     buildSettingsView();
     buildAddressBookView();
     buildEditorView();
@@ -63,7 +65,7 @@ TForm1::TForm1(QWidget* parent)
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({Panel5, Panel6, pnlsetup, Panel4});
+    views_.setViews({Panel5, Panel6, pnlsetup, infoView_});
     views_.setFlag(Panel5, true);
     views_.setFlag(pnlsetup, true);
     views_.apply();
@@ -81,6 +83,7 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
+    gate_.close();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -185,7 +188,7 @@ void TForm1::connectEditorView()
     bind(sbtnrozdel, &SpeedButton::clicked, [this] { sbtnrozdelClick(); });
     bind(SBEND, &SpeedButton::clicked, [this] { SBENDClick(); });
     bind(SpeedButton8, &SpeedButton::clicked, [this] { SpeedButton8Click(); });
-    bind(sbtinfo, &SpeedButton::clicked, [this] { sbtinfoClick(); });
+    bind(sbtinfo, &SpeedButton::clicked, [this] { showInfo(); });
     bind(SpeedButton3, &SpeedButton::clicked, [this] { SpeedButton3Click(); });
     bind(SpeedButton7, &SpeedButton::clicked, [this] { SpeedButton7Click(); });
     bind(ComboBox1, &ComboEdit::changed, [this] { ComboBox1Change(); });
@@ -217,8 +220,8 @@ void TForm1::setTabOrders()
     // The editor view first, then the info view, the address book view and the
     // settings view; within each as laid out.
     QList<QWidget*> chain = {Memo1, SpinEdit1, ComboBox1, Edit1, cborun};
-    for (QWidget* view : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel6),
-                          static_cast<QWidget*>(pnlsetup)})
+    chain.append(infoView_->tabOrder());
+    for (QWidget* view : {static_cast<QWidget*>(Panel6), static_cast<QWidget*>(pnlsetup)})
         chain.append(viewTabOrders_.value(view));
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
@@ -350,7 +353,7 @@ QPushButton* TForm1::dialogKeyButton(int key) const
     // Only the view the user sees answers: covered views are hidden, so their
     // buttons are not visible here.
     const bool enter = key != Qt::Key_Escape;
-    for (QWidget* view : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(pnlsetup),
+    for (QWidget* view : {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(pnlsetup),
                           static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel5)}) {
         for (auto* button : view->findChildren<BitButton*>()) {
             const bool wanted = enter ? button->isDefault() : button->isCancel();
@@ -479,4 +482,32 @@ void TForm1::saveSettings(bool mayAsk)
                                        "ho zoznamom zobrazenym v nastaveniach ? "),
                         BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
     settingsfile::save(settingsPath_, currentSettings(), writePages);
+}
+
+void TForm1::showInfo()
+{
+    setViewFlag(infoView_, true);
+    setViewFlag(pnlsetup, false);
+    setViewFlag(Panel6, false);
+    // The handler keeps control until the editor view is narrow: every step
+    // is painted at once, and no input is handled meanwhile.
+    do {
+        Panel5->resize(Panel5->width() - 3, Panel5->height());
+        views_.apply();
+        repaint();
+    } while (Panel5->width() > 4);
+    setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
+}
+
+void TForm1::closeInfo()
+{
+    do {
+        Panel5->resize(Panel5->width() + 3, Panel5->height());
+        views_.apply();
+        repaint();
+    } while (Panel5->width() < 418);
+    Panel5->resize(417, Panel5->height());
+    setViewFlag(infoView_, false);
+    setViewFlag(pnlsetup, true);
+    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }

@@ -5,6 +5,7 @@
 
 #include "gateways/settings.h"
 #include "toolkit/file_dialog.h"
+#include "toolkit/handler_gate.h"
 #include "toolkit/view_stack.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ class SpeedButton;
 class SpinEdit;
 class StatusBar;
 class StringGrid;
-class TLnkLabel;
+class InfoView;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -91,18 +92,6 @@ public:
     SpeedButton* SbtnVymaz = nullptr;
     BitButton* BitBtn3 = nullptr;
     BitButton* BitBtn4 = nullptr;
-
-    // Info view (app/info_view.cpp)
-    Panel* Panel4 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label6 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    QLabel* Label4 = nullptr;
-    TLnkLabel* LnkLabel1 = nullptr;
-    TLnkLabel* LnkLabel2 = nullptr;
-    TLnkLabel* LnkLabel3 = nullptr;
-    QPushButton* btnOkinfo = nullptr;
 
     // File dialogs
     FileDialog OpenDialog1;
@@ -209,9 +198,9 @@ public:
     void saveSettings(bool mayAsk);
     const SettingStates& settingStates() const { return settingStates_; }
 
-    // Info view (app/info_view.cpp)
-    void sbtinfoClick();
-    void btnOkinfoClick();
+    // Info view: uncovered by narrowing the editor view, and covered again.
+    void showInfo();
+    void closeInfo();
 
 protected:
     bool event(QEvent* event) override;
@@ -224,7 +213,6 @@ private:
     void buildStatusBar();
     void buildAddressBookView();
     void buildSettingsView();
-    void buildInfoView();
     void connectEditorView();
     // The focus order of a view's controls, as its build function lays it out.
     void setViewTabOrder(const QWidget* view, QList<QWidget*> controls);
@@ -236,7 +224,10 @@ private:
     QPushButton* dialogKeyButton(int key) const;
     // Connects a signal to a handler run inside the error box guard.
     template <typename Sender, typename Signal, typename Handler>
-    void bind(Sender* sender, Signal signal, Handler handler);
+    void bind(Sender* sender, Signal signal, Handler handler)
+    {
+        gate_.bind(this, sender, signal, handler);
+    }
 
     // Message files, copy, clear and split (editor/)
     // Save to the current file, or through the dialog when there is none;
@@ -262,6 +253,9 @@ private:
     // stopped early neither loses the stored settings nor the user's changes.
     SettingStates settingStates_;
     QString settingsPath_;
+    // Closed when the window goes: its controls still signal meanwhile.
+    HandlerGate gate_;
+    InfoView* infoView_ = nullptr;
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
     bool activated_ = false;
@@ -269,24 +263,3 @@ private:
 };
 
 extern TForm1* Form1;
-
-#include "toolkit/message_box.h"
-
-#include <type_traits>
-
-template <typename Sender, typename Signal, typename Handler>
-void TForm1::bind(Sender* sender, Signal signal, Handler handler)
-{
-    connect(sender, signal, this, [this, handler](auto... args) {
-        // Controls still signal while the window is being destroyed; no
-        // handler may run on a window that is going.
-        if (Form1 != this)
-            return;
-        guarded(this, [&] {
-            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
-                handler(args...);
-            else
-                handler();
-        });
-    });
-}
