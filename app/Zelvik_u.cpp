@@ -1,6 +1,7 @@
 #include "Zelvik_u.h"
 
 #include "app/info_view.h"
+#include "phonebook/address_book_view.h"
 #include "editor/frmrozdelsms_u.h"
 #include "gateways/frmaddurl_u.h"
 #include "gateways/settings_file.h"
@@ -22,6 +23,7 @@
 #include "toolkit/window_frame.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -59,13 +61,15 @@ TForm1::TForm1(QWidget* parent)
     infoView_ = new InfoView(this, gate_);
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
     buildSettingsView();
-    buildAddressBookView();
+    addressBookView_ = new AddressBookView(this, gate_);
+    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
+    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
     buildEditorView();
     buildStatusBar();
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({Panel5, Panel6, pnlsetup, infoView_});
+    views_.setViews({Panel5, addressBookView_, pnlsetup, infoView_});
     views_.setFlag(Panel5, true);
     views_.setFlag(pnlsetup, true);
     views_.apply();
@@ -189,7 +193,7 @@ void TForm1::connectEditorView()
     bind(SBEND, &SpeedButton::clicked, [this] { SBENDClick(); });
     bind(SpeedButton8, &SpeedButton::clicked, [this] { SpeedButton8Click(); });
     bind(sbtinfo, &SpeedButton::clicked, [this] { showInfo(); });
-    bind(SpeedButton3, &SpeedButton::clicked, [this] { SpeedButton3Click(); });
+    bind(SpeedButton3, &SpeedButton::clicked, [this] { showAddressBook(); });
     bind(SpeedButton7, &SpeedButton::clicked, [this] { SpeedButton7Click(); });
     bind(ComboBox1, &ComboEdit::changed, [this] { ComboBox1Change(); });
     bind(Edit1, &QLineEdit::textChanged, [this] { Edit1Change(); });
@@ -221,8 +225,8 @@ void TForm1::setTabOrders()
     // settings view; within each as laid out.
     QList<QWidget*> chain = {Memo1, SpinEdit1, ComboBox1, Edit1, cborun};
     chain.append(infoView_->tabOrder());
-    for (QWidget* view : {static_cast<QWidget*>(Panel6), static_cast<QWidget*>(pnlsetup)})
-        chain.append(viewTabOrders_.value(view));
+    chain.append(addressBookView_->tabOrder());
+    chain.append(viewTabOrders_.value(pnlsetup));
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -266,14 +270,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormCreate()
 {
-    AddressBookPath = programFolder() + QStringLiteral("adrbook.txt");
+    addressBookView_->setFilePath(programFolder() + QStringLiteral("adrbook.txt"));
     settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
     Modified = false;
-    StringGrid1->setCellText(0, 0, QStringLiteral("Meno "));
-    StringGrid1->setCellText(1, 0, QStringLiteral("Telefon "));
-    LoadAddressBook();
+    addressBookView_->load();
     loadSettings();
-    FillNamePicker();
+    fillNamePicker();
     FillPagePicker();
 }
 
@@ -320,7 +322,7 @@ void TForm1::SBENDClick()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
-    if (!askToSaveTextAtClose() || !askToSaveAddressBookAtClose()) {
+    if (!askToSaveTextAtClose() || !addressBookView_->askToSaveAtClose()) {
         CanClose = false;
         return;
     }
@@ -354,7 +356,7 @@ QPushButton* TForm1::dialogKeyButton(int key) const
     // buttons are not visible here.
     const bool enter = key != Qt::Key_Escape;
     for (QWidget* view : {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(pnlsetup),
-                          static_cast<QWidget*>(Panel6), static_cast<QWidget*>(Panel5)}) {
+                          static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(Panel5)}) {
         for (auto* button : view->findChildren<BitButton*>()) {
             const bool wanted = enter ? button->isDefault() : button->isCancel();
             if (wanted && button->isEnabled() && button->isVisible())
@@ -488,7 +490,7 @@ void TForm1::showInfo()
 {
     setViewFlag(infoView_, true);
     setViewFlag(pnlsetup, false);
-    setViewFlag(Panel6, false);
+    setViewFlag(addressBookView_, false);
     // The handler keeps control until the editor view is narrow: every step
     // is painted at once, and no input is handled meanwhile.
     do {
@@ -510,4 +512,57 @@ void TForm1::closeInfo()
     setViewFlag(infoView_, false);
     setViewFlag(pnlsetup, true);
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+}
+
+void TForm1::showAddressBook()
+{
+    setViewFlag(Panel5, false);
+    setViewFlag(addressBookView_, true);
+    addressBookView_->enter();
+    setWindowTitle(QStringLiteral("ZELvik - Adresár"));
+}
+
+void TForm1::closeAddressBook()
+{
+    setViewFlag(addressBookView_, false);
+    setViewFlag(Panel5, true);
+    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+}
+
+void TForm1::fillNamePicker()
+{
+    ComboBox1->clearAll();
+    QStringList names = addressBookView_->names();
+    // A name of millions of characters, from a file no one wrote by hand,
+    // would keep the list from opening for minutes: the picker holds the
+    // start of such a name, more than its field can show.
+    constexpr qsizetype kPickerNameLength = 10000;
+    for (QString& name : names)
+        if (name.size() > kPickerNameLength)
+            name = name.left(kPickerNameLength);
+    // All names in one insertion, far faster than one at a time for a long
+    // list; the picker shows no name, as it was cleared.
+    ComboBox1->addEntries(names);
+}
+
+void TForm1::ComboBox1Change()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index < 0)
+        return;
+    const QString number = addressBookView_->number(index);
+    if (Edit1->text() != number)
+        Edit1->setText(number);
+}
+
+void TForm1::Edit1Change()
+{
+    SpeedButton6->setEnabled(!Edit1->text().isEmpty());
+}
+
+void TForm1::SpeedButton6Click()
+{
+    Edit1->selectAll();
+    if (Edit1->hasSelectedText())
+        QGuiApplication::clipboard()->setText(Edit1->selectedText());
 }

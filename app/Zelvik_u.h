@@ -23,6 +23,7 @@ class SpeedButton;
 class SpinEdit;
 class StatusBar;
 class StringGrid;
+class AddressBookView;
 class InfoView;
 class QCheckBox;
 class QGroupBox;
@@ -71,14 +72,6 @@ public:
     SpeedButton* SpeedButton7 = nullptr;
     StatusBar* StatusBar1 = nullptr;
 
-    // Address book view (phonebook/address_book_view.cpp)
-    Panel* Panel6 = nullptr;
-    SpeedButton* SpeedButton4 = nullptr;
-    SpeedButton* sbtndeladres = nullptr;
-    StringGrid* StringGrid1 = nullptr;
-    BitButton* BitBtn1 = nullptr;
-    BitButton* BitBtn2 = nullptr;
-
     // Settings view (gateways/settings_view.cpp)
     Panel* pnlsetup = nullptr;
     QGroupBox* GroupBox1 = nullptr;
@@ -101,8 +94,6 @@ public:
     // State
     bool Modified = false;
     QString CurrentFileName;
-    int SelectedAddressRow = 0;
-    QString AddressBookPath;
     QString SavedPageAddress;
     bool EditingPage = false;
     QTreeWidgetItem* LastAddedPage = nullptr;
@@ -153,23 +144,15 @@ public:
     void SpeedButton2Click();
     void sbtnrozdelClick();
 
-    // Address book (phonebook/)
-    void LoadAddressBook();
-    void SaveAddressBook();
-    void FillNamePicker();
-    void SpeedButton3Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void SpeedButton4Click();
-    void sbtndeladresClick();
+    // Address book view and the recipient controls
+    void showAddressBook();
+    void closeAddressBook();
+    // The name picker refilled from the address book.
+    void fillNamePicker();
     void ComboBox1Change();
     void Edit1Change();
     void SpeedButton6Click();
-    void StringGrid1Click();
-    void StringGrid1SelectCell(int column, int row);
-    void StringGrid1SetEditText(int column, int row, const QString& text);
-    // Unconfirmed address book changes at close; false keeps the window open.
-    bool askToSaveAddressBookAtClose();
+    AddressBookView* addressBookView() const { return addressBookView_; }
 
     // Settings view and page picker (gateways/)
     void SpeedButton8Click();
@@ -211,7 +194,6 @@ protected:
 private:
     void buildEditorView();
     void buildStatusBar();
-    void buildAddressBookView();
     void buildSettingsView();
     void connectEditorView();
     // The focus order of a view's controls, as its build function lays it out.
@@ -255,6 +237,7 @@ private:
     QString settingsPath_;
     // Closed when the window goes: its controls still signal meanwhile.
     HandlerGate gate_;
+    AddressBookView* addressBookView_ = nullptr;
     InfoView* infoView_ = nullptr;
     ViewStack views_;
     QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;

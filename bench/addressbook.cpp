@@ -1,7 +1,7 @@
 // Loading and saving an address book of 10,000 entries, against reading and
-// writing the same bytes raw. The load is what the start does:
-// LoadAddressBook (read, decode, the grid) and FillNamePicker (the name
-// field's list); the save is SaveAddressBook. The file layer on its own is
+// writing the same bytes raw. The load is what the start does: the address
+// book view's load (read, decode, the grid) and the name picker's refill (the
+// name field's list); the save is the view's save. The file layer on its own is
 // shown beside them. Runs with the heap pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
@@ -81,9 +81,9 @@ int main(int argc, char* argv[])
     bench::row("raw write (QSaveFile, commit)", rawWrite);
     bench::row("file layer: read, decode, split", fileLoad, rawRead, "raw read");
     bench::row("file layer: format, encode, safe write", fileSave, rawWrite, "raw write");
-    bench::row("load: LoadAddressBook + FillNamePicker", load, rawRead, "raw read");
-    bench::row("  of which FillNamePicker", picker, rawRead, "raw read");
-    bench::row("save: SaveAddressBook", save, rawWrite, "raw write");
+    bench::row("load: address book + name picker", load, rawRead, "raw read");
+    bench::row("  of which the name picker", picker, rawRead, "raw read");
+    bench::row("save: address book", save, rawWrite, "raw write");
     bench::row("load + save", bench::sum(load, save), bench::sum(rawRead, rawWrite),
                "raw read + write");
 

@@ -5,6 +5,7 @@
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
+#include "phonebook/address_book_view.h"
 #include "gateways/settings_file.h"
 #include "toolkit/program_folder.h"
 
@@ -51,15 +52,15 @@ template <typename T> T* control(const char* name)
 
 inline void loadAddressBook()
 {
-    Form1->LoadAddressBook();
+    Form1->addressBookView()->load();
 }
 inline void fillNamePicker()
 {
-    Form1->FillNamePicker();
+    Form1->fillNamePicker();
 }
 inline void saveAddressBook()
 {
-    Form1->SaveAddressBook();
+    Form1->addressBookView()->save();
 }
 inline void openMessageFile(const QString& fileName)
 {

@@ -3,6 +3,7 @@
 // which window or view holds what. Controls are found by name (control<T>).
 
 #include "app/Zelvik_u.h"
+#include "phonebook/address_book_view.h"
 
 #include <QDialog>
 #include <QString>
@@ -97,19 +98,19 @@ inline void clearMessage()
 // The address book view
 inline int selectedAddressRow()
 {
-    return Form1->SelectedAddressRow;
+    return Form1->addressBookView()->selectedRow();
 }
 inline void setSelectedAddressRow(int row)
 {
-    Form1->SelectedAddressRow = row;
+    Form1->addressBookView()->setSelectedRow(row);
 }
 inline QString addressBookPath()
 {
-    return Form1->AddressBookPath;
+    return Form1->addressBookView()->filePath();
 }
 inline void setAddressBookPath(const QString& path)
 {
-    Form1->AddressBookPath = path;
+    Form1->addressBookView()->setFilePath(path);
 }
 
 // The settings view
