@@ -1,9 +1,9 @@
 #include "Zelvik_u.h"
 
 #include "app/info_view.h"
+#include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 #include "editor/frmrozdelsms_u.h"
-#include "gateways/frmaddurl_u.h"
 #include "gateways/settings_file.h"
 #include "resources/glyphs.h"
 #include "toolkit/bit_button.h"
@@ -48,7 +48,6 @@ TForm1::TForm1(QWidget* parent)
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , SaveDialog1(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
                   QStringLiteral("txt"), true)
-    , OpenDialog2(FileDialog::Mode::Open, QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -60,7 +59,12 @@ TForm1::TForm1(QWidget* parent)
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
-    buildSettingsView();
+    settingsView_ = new SettingsView(this, gate_);
+    settingsView_->setReload([this] { loadSettings(); });
+    bind(settingsView_, &SettingsView::settingChanged,
+         [this](Setting setting) { settingStates_.setChanged(setting); });
+    bind(settingsView_, &SettingsView::confirmed, [this] { fillPagePicker(); });
+    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     addressBookView_ = new AddressBookView(this, gate_);
     bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
     bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
@@ -69,13 +73,12 @@ TForm1::TForm1(QWidget* parent)
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({Panel5, addressBookView_, pnlsetup, infoView_});
+    views_.setViews({Panel5, addressBookView_, settingsView_, infoView_});
     views_.setFlag(Panel5, true);
-    views_.setFlag(pnlsetup, true);
+    views_.setFlag(settingsView_, true);
     views_.apply();
 
-    // The dialogs, made once and reused.
-    pageDialog_ = new PageDialog(this);
+    // The split dialog, made once and reused.
     splitDialog_ = new SplitDialog(this);
 
     guarded(this, [this] { FormCreate(); });
@@ -191,7 +194,7 @@ void TForm1::connectEditorView()
     bind(SpeedButton2, &SpeedButton::clicked, [this] { SpeedButton2Click(); });
     bind(sbtnrozdel, &SpeedButton::clicked, [this] { sbtnrozdelClick(); });
     bind(SBEND, &SpeedButton::clicked, [this] { SBENDClick(); });
-    bind(SpeedButton8, &SpeedButton::clicked, [this] { SpeedButton8Click(); });
+    bind(SpeedButton8, &SpeedButton::clicked, [this] { showSettings(); });
     bind(sbtinfo, &SpeedButton::clicked, [this] { showInfo(); });
     bind(SpeedButton3, &SpeedButton::clicked, [this] { showAddressBook(); });
     bind(SpeedButton7, &SpeedButton::clicked, [this] { SpeedButton7Click(); });
@@ -226,14 +229,9 @@ void TForm1::setTabOrders()
     QList<QWidget*> chain = {Memo1, SpinEdit1, ComboBox1, Edit1, cborun};
     chain.append(infoView_->tabOrder());
     chain.append(addressBookView_->tabOrder());
-    chain.append(viewTabOrders_.value(pnlsetup));
+    chain.append(settingsView_->tabOrder());
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
-}
-
-void TForm1::setViewTabOrder(const QWidget* view, QList<QWidget*> controls)
-{
-    viewTabOrders_.insert(view, std::move(controls));
 }
 
 void TForm1::setViewFlag(QWidget* view, bool flag)
@@ -276,7 +274,7 @@ void TForm1::FormCreate()
     addressBookView_->load();
     loadSettings();
     fillNamePicker();
-    FillPagePicker();
+    fillPagePicker();
 }
 
 bool TForm1::event(QEvent* event)
@@ -326,7 +324,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
         CanClose = false;
         return;
     }
-    setViewFlag(pnlsetup, true);
+    setViewFlag(settingsView_, true);
     CanClose = saveSettingsAtClose(true);
 }
 
@@ -341,7 +339,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 bool TForm1::sessionEnding(bool interactionAllowed)
 {
     if (!interactionAllowed) {
-        setViewFlag(pnlsetup, true);
+        setViewFlag(settingsView_, true);
         return saveSettingsAtClose(false);
     }
     bool canClose = true;
@@ -355,7 +353,7 @@ QPushButton* TForm1::dialogKeyButton(int key) const
     // Only the view the user sees answers: covered views are hidden, so their
     // buttons are not visible here.
     const bool enter = key != Qt::Key_Escape;
-    for (QWidget* view : {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(pnlsetup),
+    for (QWidget* view : {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(settingsView_),
                           static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(Panel5)}) {
         for (auto* button : view->findChildren<BitButton*>()) {
             const bool wanted = enter ? button->isDefault() : button->isCancel();
@@ -430,45 +428,27 @@ void TForm1::applySettings(const Settings& settings)
     if (got.isLoaded(Setting::StayOnTop))
         sbtop->setChecked(settings.stayOnTop);
     if (got.isLoaded(Setting::BrowserChoice)) {
-        // A change of the check box runs its click handler.
-        CheckBox1->setChecked(settings.defaultBrowser);
-        Editrunbrowser->setEnabled(!settings.defaultBrowser);
-        sbtfolder->setEnabled(!settings.defaultBrowser);
+        settingsView_->setDefaultBrowser(settings.defaultBrowser);
     }
     if (got.isLoaded(Setting::Limit))
         SpinEdit1->setValue(settings.limit);
     if (got.isLoaded(Setting::PageAddress))
         SavedPageAddress = settings.pageAddress;
     if (got.isLoaded(Setting::BrowserCommand))
-        Editrunbrowser->setText(settings.browserCommand);
-    if (got.isLoaded(Setting::PageList)) {
-        QStringList addresses;
-        QStringList lengths;
-        addresses.reserve(settings.pages.size());
-        lengths.reserve(settings.pages.size());
-        for (const Page& page : settings.pages) {
-            addresses.append(page.address);
-            lengths.append(page.length);
-        }
-        // All rows in one insertion; the last one is the page added last.
-        if (QTreeWidgetItem* last = ListView1->addRows(addresses, lengths))
-            LastAddedPage = last;
-    }
+        settingsView_->setBrowserCommand(settings.browserCommand);
+    if (got.isLoaded(Setting::PageList))
+        settingsView_->appendPages(settings.pages);
 }
 
 Settings TForm1::currentSettings() const
 {
     Settings settings;
     settings.stayOnTop = sbtop->isChecked();
-    settings.defaultBrowser = CheckBox1->isChecked();
+    settings.defaultBrowser = settingsView_->usesDefaultBrowser();
     settings.limit = SpinEdit1->value();
     settings.pageAddress = cborun->text();
-    settings.browserCommand = Editrunbrowser->text();
-    settings.pages.reserve(ListView1->rowCount());
-    for (int i = 0; i < ListView1->rowCount(); ++i) {
-        const QTreeWidgetItem* row = ListView1->row(i);
-        settings.pages.append({row->text(0), row->text(1)});
-    }
+    settings.browserCommand = settingsView_->browserCommand();
+    settings.pages = settingsView_->pages();
     settings.states = settingStates_;
     return settings;
 }
@@ -489,7 +469,7 @@ void TForm1::saveSettings(bool mayAsk)
 void TForm1::showInfo()
 {
     setViewFlag(infoView_, true);
-    setViewFlag(pnlsetup, false);
+    setViewFlag(settingsView_, false);
     setViewFlag(addressBookView_, false);
     // The handler keeps control until the editor view is narrow: every step
     // is painted at once, and no input is handled meanwhile.
@@ -510,7 +490,7 @@ void TForm1::closeInfo()
     } while (Panel5->width() < 418);
     Panel5->resize(417, Panel5->height());
     setViewFlag(infoView_, false);
-    setViewFlag(pnlsetup, true);
+    setViewFlag(settingsView_, true);
     setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }
 
@@ -565,4 +545,18 @@ void TForm1::SpeedButton6Click()
     Edit1->selectAll();
     if (Edit1->hasSelectedText())
         QGuiApplication::clipboard()->setText(Edit1->selectedText());
+}
+
+void TForm1::showSettings()
+{
+    setViewFlag(settingsView_, true);
+    setViewFlag(Panel5, false);
+    setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
+}
+
+void TForm1::closeSettings()
+{
+    setViewFlag(settingsView_, false);
+    setViewFlag(Panel5, true);
+    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
 }

@@ -13,7 +13,6 @@
 #include <QWidget>
 
 class BitButton;
-class PageDialog;
 class SplitDialog;
 class ComboEdit;
 class ListView;
@@ -25,6 +24,7 @@ class StatusBar;
 class StringGrid;
 class AddressBookView;
 class InfoView;
+class SettingsView;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -72,33 +72,15 @@ public:
     SpeedButton* SpeedButton7 = nullptr;
     StatusBar* StatusBar1 = nullptr;
 
-    // Settings view (gateways/settings_view.cpp)
-    Panel* pnlsetup = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QLineEdit* Editrunbrowser = nullptr;
-    SpeedButton* sbtfolder = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    ListView* ListView1 = nullptr;
-    SpeedButton* SpeedButton9 = nullptr;
-    SpeedButton* sbtnEdit = nullptr;
-    SpeedButton* SbtnVymaz = nullptr;
-    BitButton* BitBtn3 = nullptr;
-    BitButton* BitBtn4 = nullptr;
-
     // File dialogs
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
-    FileDialog OpenDialog2;
 
     // State
     bool Modified = false;
     QString CurrentFileName;
     QString SavedPageAddress;
-    bool EditingPage = false;
-    QTreeWidgetItem* LastAddedPage = nullptr;
     bool LeftButtonDown = false;
-    int SelectedPageIndex = 0;
 
     // Views: each has a visible flag; see ViewStack.
     bool viewFlag(const QWidget* view) const { return views_.flag(view); }
@@ -155,17 +137,11 @@ public:
     AddressBookView* addressBookView() const { return addressBookView_; }
 
     // Settings view and page picker (gateways/)
-    void SpeedButton8Click();
-    void CheckBox1Click();
-    void sbtfolderClick();
-    void ListView1Click();
-    void ListView1SelectItem();
-    void SpeedButton9Click();
-    void sbtnEditClick();
-    void SbtnVymazClick();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void FillPagePicker();
+    void showSettings();
+    void closeSettings();
+    SettingsView* settingsView() const { return settingsView_; }
+    // The page picker refilled from the page list.
+    void fillPagePicker();
     void cborunChange();
     void SpeedButton7Click();
     // Empties the page field; a field that held text counts as changed.
@@ -194,10 +170,7 @@ protected:
 private:
     void buildEditorView();
     void buildStatusBar();
-    void buildSettingsView();
     void connectEditorView();
-    // The focus order of a view's controls, as its build function lays it out.
-    void setViewTabOrder(const QWidget* view, QList<QWidget*> controls);
     void setTabOrders();
     void setStayOnTop(bool onTop);
     // The frame's margins are those the window manager will draw, if known.
@@ -221,7 +194,6 @@ private:
     // without a change event.
     void showTextState();
 
-    PageDialog* pageDialog_ = nullptr;
     SplitDialog* splitDialog_ = nullptr;
     // The settings as the controls show them, with their states.
     Settings currentSettings() const;
@@ -239,8 +211,8 @@ private:
     HandlerGate gate_;
     AddressBookView* addressBookView_ = nullptr;
     InfoView* infoView_ = nullptr;
+    SettingsView* settingsView_ = nullptr;
     ViewStack views_;
-    QHash<const QWidget*, QList<QWidget*>> viewTabOrders_;
     bool activated_ = false;
     bool placed_ = false; // centred on the screen at the first show
 };

@@ -76,7 +76,7 @@ inline void loadSettings()
 }
 inline void fillPagePicker()
 {
-    Form1->FillPagePicker();
+    Form1->fillPagePicker();
 }
 inline void saveSettings()
 {

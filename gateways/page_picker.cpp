@@ -1,26 +1,19 @@
 // The page field, its first activation, and the browser launch.
 
 #include "app/Zelvik_u.h"
+#include "gateways/settings_view.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/convert.h"
-#include "toolkit/list_view.h"
-#include "toolkit/panel.h"
-#include "toolkit/shell.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/spin_edit.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
-void TForm1::FillPagePicker()
+void TForm1::fillPagePicker()
 {
     emptyPageField();
     cborun->clearAll();
-    QStringList addresses;
-    addresses.reserve(ListView1->rowCount());
-    for (int i = 0; i < ListView1->rowCount(); ++i)
-        addresses.append(ListView1->row(i)->text(0));
-    cborun->addEntries(addresses);
+    cborun->addEntries(settingsView_->pageAddresses());
 }
 
 void TForm1::FormActivate()
@@ -33,16 +26,15 @@ void TForm1::FormActivate()
 void TForm1::cborunChange()
 {
     settingStates_.setChanged(Setting::PageAddress);
-    setViewFlag(pnlsetup, true);
+    // Kept as it always was: the settings view's flag is set while the pick
+    // reads the page list, and a length that is no number leaves it set.
+    setViewFlag(settingsView_, true);
     SpeedButton7->setEnabled(!cborun->text().isEmpty());
-    const int picked = cborun->currentIndex();
     // The entries can outnumber the rows after "Storno"; a pick without a
     // row applies no length.
-    if (ListView1->rowCount() > 0 && picked >= 0) {
-        if (const QTreeWidgetItem* row = ListView1->row(picked))
-            SpinEdit1->setValue(toInteger(row->text(1)));
-    }
-    setViewFlag(pnlsetup, false);
+    if (const std::optional<QString> length = settingsView_->pageLength(cborun->currentIndex()))
+        SpinEdit1->setValue(toInteger(*length));
+    setViewFlag(settingsView_, false);
 }
 
 void TForm1::emptyPageField()
@@ -58,14 +50,5 @@ void TForm1::SpeedButton7Click()
 {
     if (cborun->text().isEmpty())
         return;
-    const QString address = cborun->text();
-    // An empty browser command opens the address as the default browser does,
-    // rather than running the address as a program.
-    const QString command = Editrunbrowser->text();
-    if (CheckBox1->isChecked() || command.trimmed().isEmpty()) {
-        if (!shell::openAddress(address))
-            throw Error(QStringLiteral("Adresu sa nepodarilo otvorit: ") + address);
-    } else if (!shell::startCommand(command, address)) {
-        throw Error(QStringLiteral("Prehliadac sa nepodarilo spustit: ") + command);
-    }
+    settingsView_->openInBrowser(cborun->text());
 }

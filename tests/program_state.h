@@ -3,6 +3,7 @@
 // which window or view holds what. Controls are found by name (control<T>).
 
 #include "app/Zelvik_u.h"
+#include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 
 #include <QDialog>
@@ -116,15 +117,15 @@ inline void setAddressBookPath(const QString& path)
 // The settings view
 inline QTreeWidgetItem* lastAddedPage()
 {
-    return Form1->LastAddedPage;
+    return Form1->settingsView()->lastAddedPage();
 }
 inline int selectedPageIndex()
 {
-    return Form1->SelectedPageIndex;
+    return Form1->settingsView()->selectedPage();
 }
 inline bool editingPage()
 {
-    return Form1->EditingPage;
+    return Form1->settingsView()->isEditingPage();
 }
 inline QString savedPageAddress()
 {
