@@ -1,32 +1,22 @@
 #include "Zelvik_u.h"
 
 #include "app/info_view.h"
+#include "editor/editor_view.h"
+#include "gateways/settings_file.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
-#include "editor/frmrozdelsms_u.h"
-#include "gateways/settings_file.h"
 #include "resources/glyphs.h"
 #include "toolkit/bit_button.h"
-#include "toolkit/combo_edit.h"
+#include "toolkit/convert.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/error.h"
-#include "toolkit/edit.h"
 #include "toolkit/layout.h"
-#include "toolkit/list_view.h"
-#include "toolkit/memo.h"
-#include "toolkit/panel.h"
 #include "toolkit/program_folder.h"
-#include "toolkit/speed_button.h"
-#include "toolkit/spin_edit.h"
 #include "toolkit/status_bar.h"
-#include "toolkit/string_grid.h"
 #include "toolkit/window_frame.h"
 
-#include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 
 #include <optional>
@@ -44,10 +34,6 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
-    , OpenDialog1(FileDialog::Mode::Open,
-                  QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
-    , SaveDialog1(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
-                  QStringLiteral("txt"), true)
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -56,36 +42,30 @@ TForm1::TForm1(QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
+    // Below the views; the editor view's counters show in it.
+    statusBar_ = placed(new StatusBar(this), "StatusBar1", 0, 258, 418, 22);
+    statusBar_->addPanel(150, QStringLiteral("Vložene :"));
+    statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
+    statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
-    bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
     settingsView_ = new SettingsView(this, gate_);
-    settingsView_->setReload([this] { loadSettings(); });
-    bind(settingsView_, &SettingsView::settingChanged,
-         [this](Setting setting) { settingStates_.setChanged(setting); });
-    bind(settingsView_, &SettingsView::confirmed, [this] { fillPagePicker(); });
-    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     addressBookView_ = new AddressBookView(this, gate_);
-    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
-    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
-    buildEditorView();
-    buildStatusBar();
+    editorView_ = new EditorView(this, statusBar_, gate_);
+    connectViews();
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({Panel5, addressBookView_, settingsView_, infoView_});
-    views_.setFlag(Panel5, true);
+    views_.setViews({editorView_, addressBookView_, settingsView_, infoView_});
+    views_.setFlag(editorView_, true);
     views_.setFlag(settingsView_, true);
     views_.apply();
 
-    // The split dialog, made once and reused.
-    splitDialog_ = new SplitDialog(this);
-
-    guarded(this, [this] { FormCreate(); });
+    guarded(this, [this] { start(); });
     // The style follows the stay-on-top button even when the creation stopped
     // early, so that the window and the button never disagree.
-    setStayOnTop(sbtop->isChecked());
-    Memo1->setFocus();
+    setStayOnTop(editorView_->isStayOnTopChecked());
+    editorView_->focusText();
 }
 
 TForm1::~TForm1()
@@ -95,138 +75,43 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::buildEditorView()
+void TForm1::connectViews()
 {
-    Panel5 = placed(new Panel(this, Panel::Bevel::Lowered), "Panel5", 0, 0, 417, 257);
+    // Every connection is direct: a handler and what it sets off run to their
+    // end before the user's action returns.
+    bind(editorView_, &EditorView::captionChanged,
+         [this](const QString& caption) { setWindowTitle(caption); });
+    bind(editorView_, &EditorView::settingChanged,
+         [this](Setting setting) { settingStates_.setChanged(setting); });
+    bind(editorView_, &EditorView::stayOnTopClicked,
+         [this](bool onTop) { stayOnTopClicked(onTop); });
+    bind(editorView_, &EditorView::closeRequested, [this] { close(); });
+    bind(editorView_, &EditorView::settingsRequested, [this] { showSettings(); });
+    bind(editorView_, &EditorView::infoRequested, [this] { showInfo(); });
+    bind(editorView_, &EditorView::addressBookRequested, [this] { showAddressBook(); });
+    bind(editorView_, &EditorView::namePicked,
+         [this](int entry) { editorView_->showNumber(addressBookView_->number(entry)); });
+    bind(editorView_, &EditorView::pagePicked, [this](int page) { applyPageLength(page); });
+    bind(editorView_, &EditorView::openPageRequested,
+         [this](const QString& address) { settingsView_->openInBrowser(address); });
 
-    Panel2 = placed(new Panel(Panel5), "Panel2", 8, 8, 113, 241);
-    sbnovy = placedSpeedButton(Panel2, "sbnovy", 8, 7, 97, 25, QStringLiteral("Nová sms"),
-                               QStringLiteral("Otvoriť novú sms správu alebo textovy súbor"));
-    sbopen = placedSpeedButton(Panel2, "sbopen", 8, 32, 97, 25, QStringLiteral("Otvoriť sms"),
-                               QStringLiteral("Otvoriť existujúcu sms správu alebo textový súbor"));
-    sbsave = placedSpeedButton(Panel2, "sbsave", 8, 56, 97, 25, QStringLiteral("Ulozit text  "));
-    sbsave->setSpacing(10);
-    sbsave->setEnabled(false);
-    sbsave->setVisible(false);
-    sbsaveas = placedSpeedButton(Panel2, "sbsaveas", 8, 56, 97, 25, QStringLiteral("Uloziť sms"),
-                                 QStringLiteral("Uložit text"));
-    sbtop = placedSpeedButton(Panel2, "sbtop", 8, 80, 97, 25, QStringLiteral("Vždy navrchu"),
-                              QStringLiteral("Okno programu ostane stále navrchu."));
-    sbtop->setGroupIndex(1);
-    sbtop->setAllowAllUp(true);
-    sbtop->setChecked(true);
-    SpeedButton6 =
-        placedSpeedButton(Panel2, "SpeedButton6", 8, 104, 97, 25, QStringLiteral("Copy tel.číslo"),
-                          QStringLiteral("Kopíruj telefonne číslo"));
-    SpeedButton6->setEnabled(false);
-    sbcopy = placedSpeedButton(
-        Panel2, "sbcopy", 8, 128, 97, 25, QStringLiteral("Copy sms"),
-        QStringLiteral("Ak nie je vyznačený žiadny text - kopíruje sa celá sms,inak iba to čo "
-                       "je vyznačené."));
-    sbcopy->setEnabled(false);
-    SpeedButton2 =
-        placedSpeedButton(Panel2, "SpeedButton2", 8, 152, 97, 25, QStringLiteral("Vymazať"),
-                          QStringLiteral("Vymaže všetok text"));
-    SpeedButton2->setEnabled(false);
-    sbtnrozdel =
-        placedSpeedButton(Panel2, "sbtnrozdel", 8, 176, 97, 25, QStringLiteral("Rozdeľ sms"),
-                          QStringLiteral("Rozdelí sms správu na požadovaný počet znakov."));
-    sbtnrozdel->setEnabled(false);
-    SBEND = placedSpeedButton(Panel2, "SBEND", 8, 208, 25, 25, QString(14, u' '),
-                              QStringLiteral("Koniec"));
-    SBEND->setMargin(2);
-    SpeedButton8 = placedSpeedButton(Panel2, "SpeedButton8", 40, 208, 25, 25, {},
-                                     QStringLiteral("Nastavenia programu"));
-    sbtinfo = placedSpeedButton(Panel2, "sbtinfo", 72, 208, 33, 25, {},
-                                QStringLiteral("Info o programe a autorovi"));
-    for (SpeedButton* button :
-         {sbnovy, sbopen, sbsave, sbsaveas, sbtop, SpeedButton6, sbcopy, SpeedButton2, sbtnrozdel})
-        button->setMargin(0);
+    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
+    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
 
-    Panel3 = placed(new Panel(Panel5), "Panel3", 128, 8, 281, 57);
-    Label2 = placedLabel(Panel3, "Label2", QStringLiteral("Meno"), 16, 8, 27, 13);
-    ComboBox1 = placed(new ComboEdit(Panel3), "ComboBox1", 56, 8, 161, 21);
-    Label7 = placedLabel(Panel3, "Label7", QStringLiteral("Tel.číslo"), 8, 32, 40, 13);
-    Edit1 = placed(new QLineEdit(Panel3), "Edit1", 56, 32, 161, 21);
-    SpeedButton3 =
-        placedSpeedButton(Panel3, "SpeedButton3", 224, 8, 49, 41, QStringLiteral("Adresár"),
-                          QStringLiteral("Telefonny adresár"));
-    SpeedButton3->setGlyphLayout(SpeedButton::GlyphLayout::Bottom);
-    SpeedButton3->setSpacing(2);
+    settingsView_->setReload([this] { loadSettings(); });
+    bind(settingsView_, &SettingsView::settingChanged,
+         [this](Setting setting) { settingStates_.setChanged(setting); });
+    bind(settingsView_, &SettingsView::confirmed, [this] { fillPagePicker(); });
+    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
 
-    Memo1 = placed(new Memo(Panel5), "Memo1", 128, 64, 281, 113);
-    QPalette memoColors = Memo1->palette();
-    memoColors.setColor(QPalette::Base, QColor(128, 255, 255));
-    Memo1->setPalette(memoColors);
-
-    Panel1 = placed(new Panel(Panel5), "Panel1", 128, 176, 281, 33);
-    Label1 = placedLabel(Panel1, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
-                         true);
-    SpinEdit1 = placed(new SpinEdit(Panel1), "SpinEdit1", 192, 3, 57, 22);
-    SpinEdit1->setMinValue(0);
-    SpinEdit1->setMaxValue(10000);
-    SpinEdit1->setToolTip(
-        QStringLiteral("Zadaj maximálny počet znakov sms správy, 0 = maximálne 61225 znakov"));
-
-    Panel7 = placed(new Panel(Panel5), "Panel7", 128, 216, 281, 33);
-    Label5 = placedLabel(Panel7, "Label5", QStringLiteral("Spusť"), 8, 8, 33, 17, true);
-    cborun = placed(new ComboEdit(Panel7), "cborun", 40, 7, 177, 21);
-    // The address goes to the settings file: what it shows is what is stored.
-    cborun->setValidator(new CodePageValidator(cborun));
-    cborun->setToolTip(QStringLiteral("Zadaj url adresu stránky,z ktorej posielaš sms."));
-    SpeedButton7 = placedSpeedButton(Panel7, "SpeedButton7", 225, 7, 48, 22, QStringLiteral("Choď"),
-                                     QStringLiteral("Spustí internetový prehliadač"));
-    SpeedButton7->setSpacing(1);
-    SpeedButton7->setEnabled(false);
-
-    connectEditorView();
-}
-
-void TForm1::connectEditorView()
-{
-    bind(sbnovy, &SpeedButton::clicked, [this] { sbnovyClick(); });
-    bind(sbopen, &SpeedButton::clicked, [this] { sbopenClick(); });
-    bind(sbsave, &SpeedButton::clicked, [this] { sbsaveClick(); });
-    bind(sbsaveas, &SpeedButton::clicked, [this] { sbsaveasClick(); });
-    bind(sbtop, &SpeedButton::clicked, [this] { sbtopClick(); });
-    bind(SpeedButton6, &SpeedButton::clicked, [this] { SpeedButton6Click(); });
-    bind(sbcopy, &SpeedButton::clicked, [this] { sbcopyClick(); });
-    bind(SpeedButton2, &SpeedButton::clicked, [this] { SpeedButton2Click(); });
-    bind(sbtnrozdel, &SpeedButton::clicked, [this] { sbtnrozdelClick(); });
-    bind(SBEND, &SpeedButton::clicked, [this] { SBENDClick(); });
-    bind(SpeedButton8, &SpeedButton::clicked, [this] { showSettings(); });
-    bind(sbtinfo, &SpeedButton::clicked, [this] { showInfo(); });
-    bind(SpeedButton3, &SpeedButton::clicked, [this] { showAddressBook(); });
-    bind(SpeedButton7, &SpeedButton::clicked, [this] { SpeedButton7Click(); });
-    bind(ComboBox1, &ComboEdit::changed, [this] { ComboBox1Change(); });
-    bind(Edit1, &QLineEdit::textChanged, [this] { Edit1Change(); });
-    bind(cborun, &ComboEdit::changed, [this] { cborunChange(); });
-
-    bind(Memo1, &Memo::changed, [this] { Memo1Change(); });
-    bind(Memo1, &Memo::clicked, [this] { Memo1Change(); });
-    bind(Memo1, &Memo::doubleClicked, [this] { Memo1DblClick(); });
-    bind(Memo1, &Memo::mouseDown, [this](Qt::MouseButton button) { Memo1MouseDown(button); });
-    bind(Memo1, &Memo::mouseMoved, [this] { Memo1MouseMove(); });
-    bind(Memo1, &Memo::mouseUp, [this](Qt::MouseButton button) { Memo1MouseUp(button); });
-    // The selection counter follows every change of the selection, whatever
-    // made it: keyboard, select all, undo, or the program.
-    bind(Memo1, &Memo::selectionLengthChanged, [this] { UpdateCounters(); });
-    bind(SpinEdit1, &SpinEdit::changed, [this] { SpinEdit1Change(); });
-}
-
-void TForm1::buildStatusBar()
-{
-    StatusBar1 = placed(new StatusBar(this), "StatusBar1", 0, 258, 418, 22);
-    StatusBar1->addPanel(150, QStringLiteral("Vložene :"));
-    StatusBar1->addPanel(150, QStringLiteral("Ostáva :"));
-    StatusBar1->addPanel(50, QStringLiteral("Vyznačené : "));
+    bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
 }
 
 void TForm1::setTabOrders()
 {
     // The editor view first, then the info view, the address book view and the
     // settings view; within each as laid out.
-    QList<QWidget*> chain = {Memo1, SpinEdit1, ComboBox1, Edit1, cborun};
+    QList<QWidget*> chain = editorView_->tabOrder();
     chain.append(infoView_->tabOrder());
     chain.append(addressBookView_->tabOrder());
     chain.append(settingsView_->tabOrder());
@@ -266,23 +151,12 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TForm1::FormCreate()
-{
-    addressBookView_->setFilePath(programFolder() + QStringLiteral("adrbook.txt"));
-    settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
-    Modified = false;
-    addressBookView_->load();
-    loadSettings();
-    fillNamePicker();
-    fillPagePicker();
-}
-
 bool TForm1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         const bool result = QWidget::event(event);
-        guarded(this, [this] { FormActivate(); });
+        guarded(this, [this] { firstActivation(); });
         return result;
     }
     return QWidget::event(event);
@@ -307,32 +181,10 @@ void TForm1::setStayOnTop(bool onTop)
         show();
 }
 
-void TForm1::sbtopClick()
-{
-    settingStates_.setChanged(Setting::StayOnTop);
-    setStayOnTop(sbtop->isChecked());
-}
-
-void TForm1::SBENDClick()
-{
-    close();
-}
-
-void TForm1::FormCloseQuery(bool& CanClose)
-{
-    if (!askToSaveTextAtClose() || !addressBookView_->askToSaveAtClose()) {
-        CanClose = false;
-        return;
-    }
-    setViewFlag(settingsView_, true);
-    CanClose = saveSettingsAtClose(true);
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    bool canClose = true;
-    if (!guarded(this, [&] { FormCloseQuery(canClose); }))
-        canClose = false;
+    bool canClose = false;
+    guarded(this, [&] { canClose = closeQuery(); });
     event->setAccepted(canClose);
 }
 
@@ -342,9 +194,8 @@ bool TForm1::sessionEnding(bool interactionAllowed)
         setViewFlag(settingsView_, true);
         return saveSettingsAtClose(false);
     }
-    bool canClose = true;
-    if (!guarded(this, [&] { FormCloseQuery(canClose); }))
-        canClose = false;
+    bool canClose = false;
+    guarded(this, [&] { canClose = closeQuery(); });
     return canClose;
 }
 
@@ -353,8 +204,9 @@ QPushButton* TForm1::dialogKeyButton(int key) const
     // Only the view the user sees answers: covered views are hidden, so their
     // buttons are not visible here.
     const bool enter = key != Qt::Key_Escape;
-    for (QWidget* view : {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(settingsView_),
-                          static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(Panel5)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(settingsView_),
+          static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(editorView_)}) {
         for (auto* button : view->findChildren<BitButton*>()) {
             const bool wanted = enter ? button->isDefault() : button->isCancel();
             if (wanted && button->isEnabled() && button->isVisible())
@@ -376,6 +228,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
 bool TForm1::saveSettingsAtClose(bool interactionAllowed)
 {
     if (!interactionAllowed) {
@@ -426,14 +279,14 @@ void TForm1::applySettings(const Settings& settings)
 {
     const SettingStates& got = settings.states;
     if (got.isLoaded(Setting::StayOnTop))
-        sbtop->setChecked(settings.stayOnTop);
+        editorView_->setStayOnTopChecked(settings.stayOnTop);
     if (got.isLoaded(Setting::BrowserChoice)) {
         settingsView_->setDefaultBrowser(settings.defaultBrowser);
     }
     if (got.isLoaded(Setting::Limit))
-        SpinEdit1->setValue(settings.limit);
+        editorView_->setLimit(settings.limit);
     if (got.isLoaded(Setting::PageAddress))
-        SavedPageAddress = settings.pageAddress;
+        editorView_->setSavedPageAddress(settings.pageAddress);
     if (got.isLoaded(Setting::BrowserCommand))
         settingsView_->setBrowserCommand(settings.browserCommand);
     if (got.isLoaded(Setting::PageList))
@@ -443,10 +296,10 @@ void TForm1::applySettings(const Settings& settings)
 Settings TForm1::currentSettings() const
 {
     Settings settings;
-    settings.stayOnTop = sbtop->isChecked();
+    settings.stayOnTop = editorView_->isStayOnTopChecked();
     settings.defaultBrowser = settingsView_->usesDefaultBrowser();
-    settings.limit = SpinEdit1->value();
-    settings.pageAddress = cborun->text();
+    settings.limit = editorView_->limit();
+    settings.pageAddress = editorView_->pageAddress();
     settings.browserCommand = settingsView_->browserCommand();
     settings.pages = settingsView_->pages();
     settings.states = settingStates_;
@@ -474,29 +327,29 @@ void TForm1::showInfo()
     // The handler keeps control until the editor view is narrow: every step
     // is painted at once, and no input is handled meanwhile.
     do {
-        Panel5->resize(Panel5->width() - 3, Panel5->height());
+        editorView_->resize(editorView_->width() - 3, editorView_->height());
         views_.apply();
         repaint();
-    } while (Panel5->width() > 4);
+    } while (editorView_->width() > 4);
     setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
 }
 
 void TForm1::closeInfo()
 {
     do {
-        Panel5->resize(Panel5->width() + 3, Panel5->height());
+        editorView_->resize(editorView_->width() + 3, editorView_->height());
         views_.apply();
         repaint();
-    } while (Panel5->width() < 418);
-    Panel5->resize(417, Panel5->height());
+    } while (editorView_->width() < 418);
+    editorView_->resize(417, editorView_->height());
     setViewFlag(infoView_, false);
     setViewFlag(settingsView_, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+    showEditorCaption();
 }
 
 void TForm1::showAddressBook()
 {
-    setViewFlag(Panel5, false);
+    setViewFlag(editorView_, false);
     setViewFlag(addressBookView_, true);
     addressBookView_->enter();
     setWindowTitle(QStringLiteral("ZELvik - Adresár"));
@@ -505,58 +358,77 @@ void TForm1::showAddressBook()
 void TForm1::closeAddressBook()
 {
     setViewFlag(addressBookView_, false);
-    setViewFlag(Panel5, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
-}
-
-void TForm1::fillNamePicker()
-{
-    ComboBox1->clearAll();
-    QStringList names = addressBookView_->names();
-    // A name of millions of characters, from a file no one wrote by hand,
-    // would keep the list from opening for minutes: the picker holds the
-    // start of such a name, more than its field can show.
-    constexpr qsizetype kPickerNameLength = 10000;
-    for (QString& name : names)
-        if (name.size() > kPickerNameLength)
-            name = name.left(kPickerNameLength);
-    // All names in one insertion, far faster than one at a time for a long
-    // list; the picker shows no name, as it was cleared.
-    ComboBox1->addEntries(names);
-}
-
-void TForm1::ComboBox1Change()
-{
-    const int index = ComboBox1->currentIndex();
-    if (index < 0)
-        return;
-    const QString number = addressBookView_->number(index);
-    if (Edit1->text() != number)
-        Edit1->setText(number);
-}
-
-void TForm1::Edit1Change()
-{
-    SpeedButton6->setEnabled(!Edit1->text().isEmpty());
-}
-
-void TForm1::SpeedButton6Click()
-{
-    Edit1->selectAll();
-    if (Edit1->hasSelectedText())
-        QGuiApplication::clipboard()->setText(Edit1->selectedText());
+    setViewFlag(editorView_, true);
+    showEditorCaption();
 }
 
 void TForm1::showSettings()
 {
     setViewFlag(settingsView_, true);
-    setViewFlag(Panel5, false);
+    setViewFlag(editorView_, false);
     setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
 }
 
 void TForm1::closeSettings()
 {
     setViewFlag(settingsView_, false);
-    setViewFlag(Panel5, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+    setViewFlag(editorView_, true);
+    showEditorCaption();
+}
+
+void TForm1::start()
+{
+    addressBookView_->setFilePath(programFolder() + QStringLiteral("adrbook.txt"));
+    settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
+    editorView_->setModified(false);
+    addressBookView_->load();
+    loadSettings();
+    fillNamePicker();
+    fillPagePicker();
+}
+
+void TForm1::firstActivation()
+{
+    editorView_->showSavedPageAddress();
+}
+
+void TForm1::stayOnTopClicked(bool onTop)
+{
+    settingStates_.setChanged(Setting::StayOnTop);
+    setStayOnTop(onTop);
+}
+
+bool TForm1::closeQuery()
+{
+    if (!editorView_->askToSaveAtClose() || !addressBookView_->askToSaveAtClose())
+        return false;
+    setViewFlag(settingsView_, true);
+    return saveSettingsAtClose(true);
+}
+
+void TForm1::showEditorCaption()
+{
+    setWindowTitle(QStringLiteral("ZELvik ") + editorView_->fileName());
+}
+
+void TForm1::fillNamePicker()
+{
+    editorView_->setNames(addressBookView_->names());
+}
+
+void TForm1::fillPagePicker()
+{
+    editorView_->setPageAddresses(settingsView_->pageAddresses());
+}
+
+void TForm1::applyPageLength(int page)
+{
+    // Kept as it always was: the settings view's flag is set while the pick
+    // reads the page list, and a length that is no number leaves it set.
+    setViewFlag(settingsView_, true);
+    // The entries can outnumber the rows after "Storno"; a pick without a
+    // row applies no length.
+    if (const std::optional<QString> length = settingsView_->pageLength(page))
+        editorView_->setLimit(toInteger(*length));
+    setViewFlag(settingsView_, false);
 }

@@ -1,39 +1,22 @@
 #pragma once
-// The main window. All of the program's state lives here: its controls and the
-// members after them. The methods are defined in the folder of the part of the
-// program they belong to, one file per area.
+// The main window: composes the four views in one place and switches between
+// them, and keeps what is the window's own: the caption, stay-on-top, the
+// close sequence, the dialog keys and the tab chain, the start-up order, and
+// the settings file with what the last load got of it.
 
 #include "gateways/settings.h"
-#include "toolkit/file_dialog.h"
 #include "toolkit/handler_gate.h"
 #include "toolkit/view_stack.h"
 
-#include <QHash>
-#include <QList>
+#include <QString>
 #include <QWidget>
 
-class BitButton;
-class SplitDialog;
-class ComboEdit;
-class ListView;
-class Memo;
-class Panel;
-class SpeedButton;
-class SpinEdit;
-class StatusBar;
-class StringGrid;
 class AddressBookView;
+class EditorView;
 class InfoView;
-class SettingsView;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class SettingsView;
+class StatusBar;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -41,58 +24,15 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Editor view (app/Zelvik_u.cpp)
-    Panel* Panel5 = nullptr;
-    Panel* Panel2 = nullptr;
-    SpeedButton* sbnovy = nullptr;
-    SpeedButton* sbopen = nullptr;
-    SpeedButton* sbsave = nullptr;
-    SpeedButton* sbsaveas = nullptr;
-    SpeedButton* sbtop = nullptr;
-    SpeedButton* SpeedButton6 = nullptr;
-    SpeedButton* sbcopy = nullptr;
-    SpeedButton* SpeedButton2 = nullptr;
-    SpeedButton* sbtnrozdel = nullptr;
-    SpeedButton* SBEND = nullptr;
-    SpeedButton* SpeedButton8 = nullptr;
-    SpeedButton* sbtinfo = nullptr;
-    Panel* Panel3 = nullptr;
-    QLabel* Label2 = nullptr;
-    ComboEdit* ComboBox1 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    SpeedButton* SpeedButton3 = nullptr;
-    Memo* Memo1 = nullptr;
-    Panel* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    SpinEdit* SpinEdit1 = nullptr;
-    Panel* Panel7 = nullptr;
-    QLabel* Label5 = nullptr;
-    ComboEdit* cborun = nullptr;
-    SpeedButton* SpeedButton7 = nullptr;
-    StatusBar* StatusBar1 = nullptr;
-
-    // File dialogs
-    FileDialog OpenDialog1;
-    FileDialog SaveDialog1;
-
-    // State
-    bool Modified = false;
-    QString CurrentFileName;
-    QString SavedPageAddress;
-    bool LeftButtonDown = false;
+    EditorView* editorView() const { return editorView_; }
+    AddressBookView* addressBookView() const { return addressBookView_; }
+    SettingsView* settingsView() const { return settingsView_; }
 
     // Views: each has a visible flag; see ViewStack.
     bool viewFlag(const QWidget* view) const { return views_.flag(view); }
     void setViewFlag(QWidget* view, bool flag);
     QWidget* seenView() const { return views_.seenView(); }
 
-    // Start-up, window, close (app/Zelvik_u.cpp)
-    void FormCreate();
-    void FormActivate();
-    void FormCloseQuery(bool& CanClose);
-    void SBENDClick();
-    void sbtopClick();
     bool isStayOnTop() const;
     // The close sequence as the session's end runs it; false refuses the end.
     // When the session allows no interaction, nothing asks or shows: the text
@@ -100,56 +40,7 @@ public:
     // saved as far as they can be, and the end is never refused.
     bool sessionEnding(bool interactionAllowed = true);
 
-    // Text area, limit and counters (editor/text_area.cpp)
-    void UpdateCounters();
-    void Memo1Change();
-    void SpinEdit1Change();
-    void Memo1MouseDown(Qt::MouseButton Button);
-    void Memo1MouseUp(Qt::MouseButton Button);
-    void Memo1MouseMove();
-    void Memo1DblClick();
-
-    // Message files (editor/message_files.cpp)
-    bool SaveText(const QString& FileName);
-    bool SaveTextAs(QString& FileName);
-    void sbnovyClick();
-    void sbopenClick();
-    void sbsaveClick();
-    void sbsaveasClick();
-    // The save question of the close sequence; false keeps the window open.
-    bool askToSaveTextAtClose();
-    // Open's work once a file is chosen: the text, the name, the caption.
-    void openMessageFile(const QString& fileName);
-
-    // Copy, clear and split (editor/copy_clear_split.cpp)
-    void sbcopyClick();
-    void SpeedButton2Click();
-    void sbtnrozdelClick();
-
-    // Address book view and the recipient controls
-    void showAddressBook();
-    void closeAddressBook();
-    // The name picker refilled from the address book.
-    void fillNamePicker();
-    void ComboBox1Change();
-    void Edit1Change();
-    void SpeedButton6Click();
-    AddressBookView* addressBookView() const { return addressBookView_; }
-
-    // Settings view and page picker (gateways/)
-    void showSettings();
-    void closeSettings();
-    SettingsView* settingsView() const { return settingsView_; }
-    // The page picker refilled from the page list.
-    void fillPagePicker();
-    void cborunChange();
-    void SpeedButton7Click();
-    // Empties the page field; a field that held text counts as changed.
-    void emptyPageField();
-    // Writes the settings at close; false keeps the window open. Without
-    // interaction nothing asks or shows, and the close goes on.
-    bool saveSettingsAtClose(bool interactionAllowed);
-    // Reads the settings file into the controls; a load that stops early
+    // Reads the settings file into the views; a load that stops early
     // applies what it got and throws.
     void loadSettings();
     // Writes what the close writes (see settingStates_). mayAsk false
@@ -157,9 +48,9 @@ public:
     void saveSettings(bool mayAsk);
     const SettingStates& settingStates() const { return settingStates_; }
 
-    // Info view: uncovered by narrowing the editor view, and covered again.
-    void showInfo();
-    void closeInfo();
+    // The pickers refilled from the address book and from the page list.
+    void fillNamePicker();
+    void fillPagePicker();
 
 protected:
     bool event(QEvent* event) override;
@@ -168,13 +59,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildEditorView();
-    void buildStatusBar();
-    void connectEditorView();
+    void connectViews();
     void setTabOrders();
+    // The files' places, the address book, the settings and the pickers.
+    void start();
+    // The page field shows the stored address at the first activation.
+    void firstActivation();
     void setStayOnTop(bool onTop);
+    void stayOnTopClicked(bool onTop);
     // The frame's margins are those the window manager will draw, if known.
     void placeAtScreenCentre(const QMargins& frame);
+    // The questions of the close sequence and the settings' save; false
+    // keeps the window open.
+    bool closeQuery();
+    // Writes the settings at close; false keeps the window open. Without
+    // interaction nothing asks or shows, and the close goes on.
+    bool saveSettingsAtClose(bool interactionAllowed);
     // The button that Enter or Esc presses, if any.
     QPushButton* dialogKeyButton(int key) const;
     // Connects a signal to a handler run inside the error box guard.
@@ -184,20 +84,31 @@ private:
         gate_.bind(this, sender, signal, handler);
     }
 
-    // Message files, copy, clear and split (editor/)
-    // Save to the current file, or through the dialog when there is none;
-    // false when the dialog was cancelled.
-    bool saveCurrentText();
-    // "Uložit zmeny?" when the text is modified; false stops the command.
-    bool askToSaveChanges();
-    // Counters and the buttons that need text, after the text was replaced
-    // without a change event.
-    void showTextState();
+    void showAddressBook();
+    void closeAddressBook();
+    void showSettings();
+    void closeSettings();
+    // The info view is uncovered by narrowing the editor view, and covered
+    // again by widening it.
+    void showInfo();
+    void closeInfo();
+    // "ZELvik " and the message file's name, as the views leave it.
+    void showEditorCaption();
+    // A page picked in the editor view: its length becomes the limit.
+    void applyPageLength(int page);
 
-    SplitDialog* splitDialog_ = nullptr;
-    // The settings as the controls show them, with their states.
+    // The settings as the views show them, with their states.
     Settings currentSettings() const;
     void applySettings(const Settings& settings);
+
+    // Closed when the window goes: its controls still signal meanwhile.
+    HandlerGate gate_;
+    InfoView* infoView_ = nullptr;
+    SettingsView* settingsView_ = nullptr;
+    AddressBookView* addressBookView_ = nullptr;
+    EditorView* editorView_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    ViewStack views_;
 
     // What the last loadSettings got of each setting and what the user
     // changed since. The close writes what was loaded or changed, and repairs
@@ -207,12 +118,6 @@ private:
     // stopped early neither loses the stored settings nor the user's changes.
     SettingStates settingStates_;
     QString settingsPath_;
-    // Closed when the window goes: its controls still signal meanwhile.
-    HandlerGate gate_;
-    AddressBookView* addressBookView_ = nullptr;
-    InfoView* infoView_ = nullptr;
-    SettingsView* settingsView_ = nullptr;
-    ViewStack views_;
     bool activated_ = false;
     bool placed_ = false; // centred on the screen at the first show
 };

@@ -113,12 +113,12 @@ InfoView::InfoView(QWidget* window, const HandlerGate& gate)
     QLabel* authors = placedLabel(inner, "Label4", kAuthorLine, 72, 160, 233, 21, true);
     authors->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     linkLabel(inner, "LnkLabel1", 8, contact::webAddress, contact::webAddress,
-                          QStringLiteral("Pripoj na www"));
+              QStringLiteral("Pripoj na www"));
     titleLabel(inner, "Label6", 66, false);
     linkLabel(inner, "LnkLabel2", 304, contact::mailCaption(contact::secondMailbox),
-                  contact::mailLink(contact::secondMailbox), QStringLiteral("Posli E-mail"));
+              contact::mailLink(contact::secondMailbox), QStringLiteral("Posli E-mail"));
     linkLabel(inner, "LnkLabel3", 216, contact::mailCaption(contact::firstMailbox),
-                          contact::mailLink(contact::firstMailbox), QStringLiteral("Posli e-mail"));
+              contact::mailLink(contact::firstMailbox), QStringLiteral("Posli e-mail"));
     QLabel* icon = placed(new QLabel(inner), "Image1", 24, 16, 32, 32);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(programIcon());
@@ -135,8 +135,7 @@ InfoView::InfoView(QWidget* window, const HandlerGate& gate)
     description_->document()->setDefaultTextOption(centred);
     description_->setPlainText(kDescription.join(u'\n'));
 
-    okButton_ =
-        placed(new QPushButton(QStringLiteral("Ok"), this), "btnOkinfo", 152, 224, 97, 17);
+    okButton_ = placed(new QPushButton(QStringLiteral("Ok"), this), "btnOkinfo", 152, 224, 97, 17);
     // Neither the default nor the cancel button; Enter presses it when it
     // has the focus.
     okButton_->setAutoDefault(true);

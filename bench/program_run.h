@@ -5,8 +5,9 @@
 
 #include "app/Zelvik_u.h"
 #include "app/program.h"
-#include "phonebook/address_book_view.h"
+#include "editor/editor_view.h"
 #include "gateways/settings_file.h"
+#include "phonebook/address_book_view.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
@@ -64,11 +65,11 @@ inline void saveAddressBook()
 }
 inline void openMessageFile(const QString& fileName)
 {
-    Form1->openMessageFile(fileName);
+    Form1->editorView()->openMessageFile(fileName);
 }
 inline void saveText(const QString& fileName)
 {
-    Form1->SaveText(fileName);
+    Form1->editorView()->saveText(fileName);
 }
 inline void loadSettings()
 {

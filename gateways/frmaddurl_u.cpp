@@ -22,8 +22,8 @@ PageDialog::PageDialog(QWidget* parent)
     addressEdit_ = placed(new Edit(addressPanel), "editurl", 56, 16, 409, 21);
 
     auto* lengthPanel = placed(new Panel(this, Panel::Bevel::Lowered), "Panel2", 8, 64, 481, 49);
-    placedLabel(lengthPanel, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8,
-                16, 180, 13);
+    placedLabel(lengthPanel, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8, 16,
+                180, 13);
     // Equal bounds: any integer, negative too.
     lengthEdit_ = placed(new SpinEdit(lengthPanel), "spedlzkasms", 224, 8, 65, 22);
     lengthEdit_->setMinValue(0);

@@ -13,14 +13,13 @@
 
 SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
-    , browserDialog_(FileDialog::Mode::Open,
-                     QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
+    , browserDialog_(FileDialog::Mode::Open, QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
 {
     placed(this, "pnlsetup", 0, 0, 417, 257);
 
     auto* browserBox =
-        placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), this),
-               "GroupBox1", 8, 8, 401, 81);
+        placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), this), "GroupBox1",
+               8, 8, 401, 81);
     defaultBrowserBox_ = placed(
         new QCheckBox(QStringLiteral("Pouzivaj moj predvoleny internetovy prehliadac"), browserBox),
         "CheckBox1", 16, 24, 361, 17);
@@ -54,7 +53,8 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     pageDialog_ = new PageDialog(window);
 
     // The check box's click follows every change of its state, also from code.
-    gate.bind(this, defaultBrowserBox_, &QCheckBox::toggled, [this] { setDefaultBrowserClicked(); });
+    gate.bind(this, defaultBrowserBox_, &QCheckBox::toggled,
+              [this] { setDefaultBrowserClicked(); });
     gate.bind(this, browserCommand, &Edit::clicked, [this] { okButton_->setEnabled(true); });
     gate.bind(this, browseButton_, &SpeedButton::clicked, [this] { chooseBrowser(); });
     gate.bind(this, pageList_, &ListView::listClicked, [this] { okButton_->setEnabled(true); });
@@ -207,7 +207,8 @@ void SettingsView::editPage()
     }
     editingPage_ = true;
     const QTreeWidgetItem* shown = pageList_->row(selectedPage_);
-    if (const std::optional<Page> page = pageDialog_->choosePage({shown->text(0), shown->text(1)})) {
+    if (const std::optional<Page> page =
+            pageDialog_->choosePage({shown->text(0), shown->text(1)})) {
         if (QTreeWidgetItem* row = pageList_->row(selectedPage_)) {
             row->setText(0, page->address);
             row->setText(1, page->length);

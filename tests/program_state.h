@@ -3,6 +3,7 @@
 // which window or view holds what. Controls are found by name (control<T>).
 
 #include "app/Zelvik_u.h"
+#include "editor/editor_view.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 
@@ -64,36 +65,36 @@ inline bool sessionEnding(bool interactionAllowed = true)
 // The editor view
 inline bool textModified()
 {
-    return Form1->Modified;
+    return Form1->editorView()->isModified();
 }
 inline void setTextModified(bool modified)
 {
-    Form1->Modified = modified;
+    Form1->editorView()->setModified(modified);
 }
 inline QString currentFileName()
 {
-    return Form1->CurrentFileName;
+    return Form1->editorView()->fileName();
 }
 inline void setCurrentFileName(const QString& fileName)
 {
-    Form1->CurrentFileName = fileName;
+    Form1->editorView()->setFileName(fileName);
 }
 inline bool leftButtonDown()
 {
-    return Form1->LeftButtonDown;
+    return Form1->editorView()->leftButtonDown();
 }
 inline void openMessageFile(const QString& fileName)
 {
-    Form1->openMessageFile(fileName);
+    Form1->editorView()->openMessageFile(fileName);
 }
 // What "Rozdeľ sms" and "Vymazať" do, run as the program runs them.
 inline void splitMessage()
 {
-    Form1->sbtnrozdelClick();
+    Form1->editorView()->split();
 }
 inline void clearMessage()
 {
-    Form1->SpeedButton2Click();
+    Form1->editorView()->clear();
 }
 
 // The address book view
@@ -129,7 +130,7 @@ inline bool editingPage()
 }
 inline QString savedPageAddress()
 {
-    return Form1->SavedPageAddress;
+    return Form1->editorView()->savedPageAddress();
 }
 inline const SettingStates& settingStates()
 {
