@@ -2,7 +2,7 @@
 
 #include "info_view.h"
 
-#include "app/LnkLabel.h"
+#include "app/link_label.h"
 #include "resources/glyphs.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
@@ -77,22 +77,22 @@ QLabel* titleLabel(QWidget* parent, const char* name, int left, bool shadow)
     return label;
 }
 
-TLnkLabel* linkLabel(QWidget* parent, const char* name, int left, const QString& caption,
+LinkLabel* linkLabel(QWidget* parent, const char* name, int left, const QString& caption,
                      const QString& link, const QString& hint)
 {
-    auto* label = placed(new TLnkLabel(parent), name, left, 184, 0, 13);
+    auto* label = placed(new LinkLabel(parent), name, left, 184, 0, 13);
     QFont font = label->font();
     font.setPixelSize(11);
     font.setUnderline(true);
     label->setFont(font);
     label->setText(caption);
-    label->Link = link;
+    label->setLink(link);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
-    label->EnterFontColor = QColor(255, 0, 0);
-    label->LeaveFontColor = QColor(0, 0, 255);
-    label->VisitedColor = QColor(0, 0, 128);
-    label->setFontColor(label->LeaveFontColor);
+    label->setEnterColor(QColor(255, 0, 0));
+    label->setLeaveColor(QColor(0, 0, 255));
+    label->setVisitedColor(QColor(0, 0, 128));
+    label->setFontColor(label->leaveColor());
     label->adjustSize();
     return label;
 }

@@ -1,4 +1,4 @@
-#include "app/Zelvik_u.h"
+#include "app/main_window.h"
 #include "app/program.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     setUpApplication(application);
     createProgramWindows();
-    Form1->show();
+    programWindow()->show();
     const int result = application.exec();
     destroyProgramWindows();
     return result;

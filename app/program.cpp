@@ -1,13 +1,21 @@
 #include "program.h"
 
-#include "app/Zelvik_u.h"
+#include "app/main_window.h"
 #include "resources/glyphs.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QSessionManager>
 #include <QStyleFactory>
+
+namespace {
+
+// Null once the window is gone, however it went.
+QPointer<MainWindow> mainWindow;
+
+} // namespace
 
 void setUpApplication(QApplication& application)
 {
@@ -21,14 +29,14 @@ void setUpApplication(QApplication& application)
 
 void createProgramWindows()
 {
-    new TForm1;
+    mainWindow = new MainWindow;
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.
     // A logout that allows no interaction still saves the settings, silently.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, Form1,
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainWindow,
                      [](QSessionManager& manager) {
                          const bool interactionAllowed = manager.allowsInteraction();
-                         const bool canEnd = Form1->sessionEnding(interactionAllowed);
+                         const bool canEnd = mainWindow->sessionEnding(interactionAllowed);
                          if (!interactionAllowed)
                              return;
                          manager.release();
@@ -41,5 +49,11 @@ void createProgramWindows()
 void destroyProgramWindows()
 {
     // The dialogs are children of the main window and go with it.
-    delete Form1;
+    delete mainWindow;
+    mainWindow = nullptr;
+}
+
+MainWindow* programWindow()
+{
+    return mainWindow;
 }

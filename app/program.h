@@ -2,6 +2,7 @@
 // Start-up and end of the program's windows, apart from the message loop, so
 // that tests can start and end the program in-process.
 
+class MainWindow;
 class QApplication;
 
 // Style and font that the fixed layouts are drawn for.
@@ -13,3 +14,6 @@ void createProgramWindows();
 
 // Destroys the three windows without running any handler of the program.
 void destroyProgramWindows();
+
+// The main window while the program's windows exist, else null.
+MainWindow* programWindow();

@@ -3,7 +3,7 @@
 // caller names another, set up as the program sets itself up, with its files
 // in a fresh folder that is gone afterwards.
 
-#include "app/Zelvik_u.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "editor/editor_view.h"
 #include "gateways/settings_file.h"
@@ -43,45 +43,45 @@ struct ProgramRun : OffscreenUnlessNamed {
 // benchmark times: the one place that knows which window or view holds them.
 inline QWidget* mainWindow()
 {
-    return Form1;
+    return programWindow();
 }
 
 template <typename T> T* control(const char* name)
 {
-    return Form1 ? Form1->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    return programWindow() ? programWindow()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
 inline void loadAddressBook()
 {
-    Form1->addressBookView()->load();
+    programWindow()->addressBookView()->load();
 }
 inline void fillNamePicker()
 {
-    Form1->fillNamePicker();
+    programWindow()->fillNamePicker();
 }
 inline void saveAddressBook()
 {
-    Form1->addressBookView()->save();
+    programWindow()->addressBookView()->save();
 }
 inline void openMessageFile(const QString& fileName)
 {
-    Form1->editorView()->openMessageFile(fileName);
+    programWindow()->editorView()->openMessageFile(fileName);
 }
 inline void saveText(const QString& fileName)
 {
-    Form1->editorView()->saveText(fileName);
+    programWindow()->editorView()->saveText(fileName);
 }
 inline void loadSettings()
 {
-    Form1->loadSettings();
+    programWindow()->loadSettings();
 }
 inline void fillPagePicker()
 {
-    Form1->fillPagePicker();
+    programWindow()->fillPagePicker();
 }
 inline void saveSettings()
 {
-    Form1->saveSettings(false);
+    programWindow()->saveSettings(false);
 }
 
 } // namespace bench

@@ -1,6 +1,6 @@
 // Loading and saving a settings file of 1,000 pages, against reading and
 // writing the same bytes raw. The load is what the start does: the settings load
-// (read, parse, the page list) and FillPagePicker (the page field's list);
+// (read, parse, the page list) and the page picker refill (the page field's list);
 // the save is the settings save. The file layer on its own (parse once, read every
 // key; write every key, save whole) is shown beside them. Runs with the heap
 // pinned, see bench::pinHeap.

@@ -1,7 +1,7 @@
 #include "editor_view.h"
 
 #include "editor/counters.h"
-#include "editor/frmrozdelsms_u.h"
+#include "editor/split_dialog.h"
 #include "editor/message_format.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/edit.h"

@@ -1,6 +1,6 @@
 #include "settings_view.h"
 
-#include "gateways/frmaddurl_u.h"
+#include "gateways/page_dialog.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"

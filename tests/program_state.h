@@ -2,7 +2,7 @@
 // The program's state as the tests read and set it: the one place that knows
 // which window or view holds what. Controls are found by name (control<T>).
 
-#include "app/Zelvik_u.h"
+#include "app/main_window.h"
 #include "editor/editor_view.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 
 inline QWidget* mainWindow()
 {
-    return Form1;
+    return programWindow();
 }
 
 // A control by name under parent, whatever window it is in.
@@ -43,96 +43,96 @@ inline QDialog* pageDialogOf(QWidget* modal)
 // The main window
 inline bool viewFlag(const QWidget* view)
 {
-    return Form1->viewFlag(view);
+    return programWindow()->viewFlag(view);
 }
 inline void setViewFlag(QWidget* view, bool flag)
 {
-    Form1->setViewFlag(view, flag);
+    programWindow()->setViewFlag(view, flag);
 }
 inline QWidget* seenView()
 {
-    return Form1->seenView();
+    return programWindow()->seenView();
 }
 inline bool isStayOnTop()
 {
-    return Form1->isStayOnTop();
+    return programWindow()->isStayOnTop();
 }
 inline bool sessionEnding(bool interactionAllowed = true)
 {
-    return Form1->sessionEnding(interactionAllowed);
+    return programWindow()->sessionEnding(interactionAllowed);
 }
 
 // The editor view
 inline bool textModified()
 {
-    return Form1->editorView()->isModified();
+    return programWindow()->editorView()->isModified();
 }
 inline void setTextModified(bool modified)
 {
-    Form1->editorView()->setModified(modified);
+    programWindow()->editorView()->setModified(modified);
 }
 inline QString currentFileName()
 {
-    return Form1->editorView()->fileName();
+    return programWindow()->editorView()->fileName();
 }
 inline void setCurrentFileName(const QString& fileName)
 {
-    Form1->editorView()->setFileName(fileName);
+    programWindow()->editorView()->setFileName(fileName);
 }
 inline bool leftButtonDown()
 {
-    return Form1->editorView()->leftButtonDown();
+    return programWindow()->editorView()->leftButtonDown();
 }
 inline void openMessageFile(const QString& fileName)
 {
-    Form1->editorView()->openMessageFile(fileName);
+    programWindow()->editorView()->openMessageFile(fileName);
 }
 // What "Rozdeľ sms" and "Vymazať" do, run as the program runs them.
 inline void splitMessage()
 {
-    Form1->editorView()->split();
+    programWindow()->editorView()->split();
 }
 inline void clearMessage()
 {
-    Form1->editorView()->clear();
+    programWindow()->editorView()->clear();
 }
 
 // The address book view
 inline int selectedAddressRow()
 {
-    return Form1->addressBookView()->selectedRow();
+    return programWindow()->addressBookView()->selectedRow();
 }
 inline void setSelectedAddressRow(int row)
 {
-    Form1->addressBookView()->setSelectedRow(row);
+    programWindow()->addressBookView()->setSelectedRow(row);
 }
 inline QString addressBookPath()
 {
-    return Form1->addressBookView()->filePath();
+    return programWindow()->addressBookView()->filePath();
 }
 inline void setAddressBookPath(const QString& path)
 {
-    Form1->addressBookView()->setFilePath(path);
+    programWindow()->addressBookView()->setFilePath(path);
 }
 
 // The settings view
 inline QTreeWidgetItem* lastAddedPage()
 {
-    return Form1->settingsView()->lastAddedPage();
+    return programWindow()->settingsView()->lastAddedPage();
 }
 inline int selectedPageIndex()
 {
-    return Form1->settingsView()->selectedPage();
+    return programWindow()->settingsView()->selectedPage();
 }
 inline bool editingPage()
 {
-    return Form1->settingsView()->isEditingPage();
+    return programWindow()->settingsView()->isEditingPage();
 }
 inline QString savedPageAddress()
 {
-    return Form1->editorView()->savedPageAddress();
+    return programWindow()->editorView()->savedPageAddress();
 }
 inline const SettingStates& settingStates()
 {
-    return Form1->settingStates();
+    return programWindow()->settingStates();
 }

@@ -3,7 +3,7 @@
 
 #include "program_fixture.h"
 
-#include "app/LnkLabel.h"
+#include "app/link_label.h"
 #include "resources/glyphs.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
@@ -167,10 +167,10 @@ void TestInfoView::textsFitTheirPlaces()
     }
     // The link labels size themselves to their captions, side by side on one
     // line of the inner panel.
-    const QList<TLnkLabel*> links = {control<TLnkLabel>("LnkLabel1"), control<TLnkLabel>("LnkLabel3"), control<TLnkLabel>("LnkLabel2")};
+    const QList<LinkLabel*> links = {control<LinkLabel>("LnkLabel1"), control<LinkLabel>("LnkLabel3"), control<LinkLabel>("LnkLabel2")};
     const QList<int> lefts = {8, 216, 304};
     for (int i = 0; i < links.size(); ++i) {
-        TLnkLabel* link = links[i];
+        LinkLabel* link = links[i];
         QCOMPARE(link->parentWidget(), inner);
         QCOMPARE(link->pos(), QPoint(lefts[i], 184));
         QVERIFY(link->width() >= QFontMetrics(link->font()).horizontalAdvance(link->text()));
@@ -227,8 +227,8 @@ void TestInfoView::titleAndShadow()
     const QObjectList order = control<QLabel>("Label3")->parentWidget()->children();
     QVERIFY(order.indexOf(control<QLabel>("Label6")) > order.indexOf(control<QLabel>("Label3")));
     for (QWidget* below : std::initializer_list<QWidget*>{
-             control<QLabel>("Label3"), control<QLabel>("Label4"), control<TLnkLabel>("LnkLabel1"), control<QLabel>("Label6"), control<TLnkLabel>("LnkLabel2"),
-             control<TLnkLabel>("LnkLabel3"), control<QLabel>("Image1")})
+             control<QLabel>("Label3"), control<QLabel>("Label4"), control<LinkLabel>("LnkLabel1"), control<QLabel>("Label6"), control<LinkLabel>("LnkLabel2"),
+             control<LinkLabel>("LnkLabel3"), control<QLabel>("Image1")})
         QVERIFY(order.indexOf(control<QPlainTextEdit>("Memo2")) > order.indexOf(below));
 }
 
@@ -363,11 +363,11 @@ void TestInfoView::enterOnFocusedOkReturns()
 void TestInfoView::newLinkLabelHasNoLook()
 {
     // A new label takes its link and colours from the layout alone.
-    TLnkLabel label(mainWindow());
-    QVERIFY(label.Link.isEmpty());
-    QCOMPARE(label.EnterFontColor, QColor(Qt::black));
-    QCOMPARE(label.LeaveFontColor, QColor(Qt::black));
-    QCOMPARE(label.VisitedColor, QColor(Qt::black));
+    LinkLabel label(mainWindow());
+    QVERIFY(label.link().isEmpty());
+    QCOMPARE(label.enterColor(), QColor(Qt::black));
+    QCOMPARE(label.leaveColor(), QColor(Qt::black));
+    QCOMPARE(label.visitedColor(), QColor(Qt::black));
     QCOMPARE(label.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(label.fontColor(), QColor(Qt::black));
 }
@@ -400,7 +400,7 @@ void TestInfoView::linkColours()
     QFETCH(QString, opened);
     const QColor red(255, 0, 0), blue(0, 0, 255), navy(0, 0, 128);
     reveal();
-    auto* link = control<TLnkLabel>(name.toLatin1().constData());
+    auto* link = control<LinkLabel>(name.toLatin1().constData());
     QVERIFY(link);
     QCOMPARE(link->text(), caption);
     QCOMPARE(link->toolTip(), hint);
@@ -435,7 +435,7 @@ void TestInfoView::linkThatCannotOpen()
 {
     launchResult = false;
     reveal();
-    TLnkLabel* link = control<TLnkLabel>("LnkLabel3");
+    LinkLabel* link = control<LinkLabel>("LnkLabel3");
     QTest::mouseMove(link);
     QTRY_COMPARE(link->fontColor(), QColor(255, 0, 0));
     QTest::mouseClick(link, Qt::LeftButton);
@@ -462,11 +462,11 @@ void TestInfoView::onlyALeftClickOpens()
     QFETCH(bool, releasedOver);
     QFETCH(int, opened);
     reveal();
-    TLnkLabel* link = control<TLnkLabel>("LnkLabel1");
+    LinkLabel* link = control<LinkLabel>("LnkLabel1");
     QTest::mousePress(link, button);
     QTest::mouseRelease(link, button, {}, releasedOver ? link->rect().center() : QPoint(-20, 5));
     QCOMPARE(launches.size(), opened);
-    QCOMPARE(link->LeaveFontColor, opened ? QColor(0, 0, 128) : QColor(0, 0, 255));
+    QCOMPARE(link->leaveColor(), opened ? QColor(0, 0, 128) : QColor(0, 0, 255));
 }
 
 void TestInfoView::glyphs_data()

@@ -1,4 +1,4 @@
-#include "Zelvik_u.h"
+#include "main_window.h"
 
 #include "app/info_view.h"
 #include "editor/editor_view.h"
@@ -21,8 +21,6 @@
 
 #include <optional>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr int kClientWidth = 418;
@@ -30,12 +28,11 @@ constexpr int kClientHeight = 280;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zelvik"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -68,14 +65,12 @@ TForm1::TForm1(QWidget* parent)
     editorView_->focusText();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     gate_.close();
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
-void TForm1::connectViews()
+void MainWindow::connectViews()
 {
     // Every connection is direct: a handler and what it sets off run to their
     // end before the user's action returns.
@@ -107,7 +102,7 @@ void TForm1::connectViews()
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
 }
 
-void TForm1::setTabOrders()
+void MainWindow::setTabOrders()
 {
     // The editor view first, then the info view, the address book view and the
     // settings view; within each as laid out.
@@ -119,13 +114,13 @@ void TForm1::setTabOrders()
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
-void TForm1::setViewFlag(QWidget* view, bool flag)
+void MainWindow::setViewFlag(QWidget* view, bool flag)
 {
     views_.setFlag(view, flag);
     views_.apply();
 }
 
-void TForm1::placeAtScreenCentre(const QMargins& frame)
+void MainWindow::placeAtScreenCentre(const QMargins& frame)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -139,7 +134,7 @@ void TForm1::placeAtScreenCentre(const QMargins& frame)
     setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     // Centred once, frame included, while the window is created but not yet
     // on the screen: it appears in its place and never moves in sight.
@@ -151,7 +146,7 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool TForm1::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
@@ -162,12 +157,12 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool TForm1::isStayOnTop() const
+bool MainWindow::isStayOnTop() const
 {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void TForm1::setStayOnTop(bool onTop)
+void MainWindow::setStayOnTop(bool onTop)
 {
     if (isStayOnTop() == onTop)
         return;
@@ -181,14 +176,14 @@ void TForm1::setStayOnTop(bool onTop)
         show();
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool canClose = false;
     guarded(this, [&] { canClose = closeQuery(); });
     event->setAccepted(canClose);
 }
 
-bool TForm1::sessionEnding(bool interactionAllowed)
+bool MainWindow::sessionEnding(bool interactionAllowed)
 {
     if (!interactionAllowed) {
         setViewFlag(settingsView_, true);
@@ -199,7 +194,7 @@ bool TForm1::sessionEnding(bool interactionAllowed)
     return canClose;
 }
 
-QPushButton* TForm1::dialogKeyButton(int key) const
+QPushButton* MainWindow::dialogKeyButton(int key) const
 {
     // Only the view the user sees answers: covered views are hidden, so their
     // buttons are not visible here.
@@ -216,7 +211,7 @@ QPushButton* TForm1::dialogKeyButton(int key) const
     return nullptr;
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (dialogkeys::isDialogKey(event->key()) &&
         !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
@@ -229,7 +224,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-bool TForm1::saveSettingsAtClose(bool interactionAllowed)
+bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
 {
     if (!interactionAllowed) {
         // No box may show: a save that fails leaves the former file whole,
@@ -257,7 +252,7 @@ bool TForm1::saveSettingsAtClose(bool interactionAllowed)
                        BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
 }
 
-void TForm1::loadSettings()
+void MainWindow::loadSettings()
 {
     Settings settings;
     std::optional<Error> failure;
@@ -275,7 +270,7 @@ void TForm1::loadSettings()
         throw *failure;
 }
 
-void TForm1::applySettings(const Settings& settings)
+void MainWindow::applySettings(const Settings& settings)
 {
     const SettingStates& got = settings.states;
     if (got.isLoaded(Setting::StayOnTop))
@@ -293,7 +288,7 @@ void TForm1::applySettings(const Settings& settings)
         settingsView_->appendPages(settings.pages);
 }
 
-Settings TForm1::currentSettings() const
+Settings MainWindow::currentSettings() const
 {
     Settings settings;
     settings.stayOnTop = editorView_->isStayOnTopChecked();
@@ -306,7 +301,7 @@ Settings TForm1::currentSettings() const
     return settings;
 }
 
-void TForm1::saveSettings(bool mayAsk)
+void MainWindow::saveSettings(bool mayAsk)
 {
     using AtClose = SettingStates::AtClose;
     bool writePages = settingStates_.atClose(Setting::PageList) == AtClose::Write;
@@ -319,7 +314,7 @@ void TForm1::saveSettings(bool mayAsk)
     settingsfile::save(settingsPath_, currentSettings(), writePages);
 }
 
-void TForm1::showInfo()
+void MainWindow::showInfo()
 {
     setViewFlag(infoView_, true);
     setViewFlag(settingsView_, false);
@@ -334,7 +329,7 @@ void TForm1::showInfo()
     setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
 }
 
-void TForm1::closeInfo()
+void MainWindow::closeInfo()
 {
     do {
         editorView_->resize(editorView_->width() + 3, editorView_->height());
@@ -347,7 +342,7 @@ void TForm1::closeInfo()
     showEditorCaption();
 }
 
-void TForm1::showAddressBook()
+void MainWindow::showAddressBook()
 {
     setViewFlag(editorView_, false);
     setViewFlag(addressBookView_, true);
@@ -355,28 +350,28 @@ void TForm1::showAddressBook()
     setWindowTitle(QStringLiteral("ZELvik - Adresár"));
 }
 
-void TForm1::closeAddressBook()
+void MainWindow::closeAddressBook()
 {
     setViewFlag(addressBookView_, false);
     setViewFlag(editorView_, true);
     showEditorCaption();
 }
 
-void TForm1::showSettings()
+void MainWindow::showSettings()
 {
     setViewFlag(settingsView_, true);
     setViewFlag(editorView_, false);
     setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
 }
 
-void TForm1::closeSettings()
+void MainWindow::closeSettings()
 {
     setViewFlag(settingsView_, false);
     setViewFlag(editorView_, true);
     showEditorCaption();
 }
 
-void TForm1::start()
+void MainWindow::start()
 {
     addressBookView_->setFilePath(programFolder() + QStringLiteral("adrbook.txt"));
     settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
@@ -387,18 +382,18 @@ void TForm1::start()
     fillPagePicker();
 }
 
-void TForm1::firstActivation()
+void MainWindow::firstActivation()
 {
     editorView_->showSavedPageAddress();
 }
 
-void TForm1::stayOnTopClicked(bool onTop)
+void MainWindow::stayOnTopClicked(bool onTop)
 {
     settingStates_.setChanged(Setting::StayOnTop);
     setStayOnTop(onTop);
 }
 
-bool TForm1::closeQuery()
+bool MainWindow::closeQuery()
 {
     if (!editorView_->askToSaveAtClose() || !addressBookView_->askToSaveAtClose())
         return false;
@@ -406,22 +401,22 @@ bool TForm1::closeQuery()
     return saveSettingsAtClose(true);
 }
 
-void TForm1::showEditorCaption()
+void MainWindow::showEditorCaption()
 {
     setWindowTitle(QStringLiteral("ZELvik ") + editorView_->fileName());
 }
 
-void TForm1::fillNamePicker()
+void MainWindow::fillNamePicker()
 {
     editorView_->setNames(addressBookView_->names());
 }
 
-void TForm1::fillPagePicker()
+void MainWindow::fillPagePicker()
 {
     editorView_->setPageAddresses(settingsView_->pageAddresses());
 }
 
-void TForm1::applyPageLength(int page)
+void MainWindow::applyPageLength(int page)
 {
     // Kept as it always was: the settings view's flag is set while the pick
     // reads the page list, and a length that is no number leaves it set.

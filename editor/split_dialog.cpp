@@ -1,4 +1,4 @@
-#include "frmrozdelsms_u.h"
+#include "split_dialog.h"
 
 #include "toolkit/bit_button.h"
 #include "toolkit/dialog_keys.h"

@@ -18,11 +18,11 @@ class QPushButton;
 class SettingsView;
 class StatusBar;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     EditorView* editorView() const { return editorView_; }
     AddressBookView* addressBookView() const { return addressBookView_; }
@@ -121,5 +121,3 @@ private:
     bool activated_ = false;
     bool placed_ = false; // centred on the screen at the first show
 };
-
-extern TForm1* Form1;

@@ -1,4 +1,4 @@
-#include "frmaddurl_u.h"
+#include "page_dialog.h"
 
 #include "toolkit/bit_button.h"
 #include "toolkit/convert.h"
