@@ -74,7 +74,8 @@ int main(int argc, char* argv[])
 
     char title[128];
     std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s",
-                  bench::control<StringGrid>("StringGrid1")->gridRowCount() - 1, static_cast<long long>(bytes.size()),
+                  bench::control<StringGrid>("StringGrid1")->gridRowCount() - 1,
+                  static_cast<long long>(bytes.size()),
                   bench::control<ComboEdit>("ComboBox1")->count(), heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);

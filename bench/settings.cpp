@@ -122,7 +122,8 @@ int main(int argc, char* argv[])
         bench::fillPagePicker();
     });
     const bench::Time windowSave = measure(20, [&] {
-        bench::control<SpeedButton>("sbtop")->setChecked(!bench::control<SpeedButton>("sbtop")->isChecked());
+        bench::control<SpeedButton>("sbtop")->setChecked(
+            !bench::control<SpeedButton>("sbtop")->isChecked());
         bench::saveSettings();
     });
     const int rows = bench::control<ListView>("ListView1")->rowCount();

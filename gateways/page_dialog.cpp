@@ -40,15 +40,17 @@ PageDialog::PageDialog(QWidget* parent)
     setTabOrder(lengthEdit_, cancelButton_);
     okButton_->setFocus();
 
-    connect(okButton_, &BitButton::clicked, this, [this] { guarded(this, [this] { confirm(); }); });
+    connect(okButton_, &BitButton::clicked, this, &QDialog::accept);
 }
 
 std::optional<Page> PageDialog::choosePage(const Page& shown)
 {
     shown_ = shown;
-    chosen_.reset();
-    exec();
-    return result() == QDialog::Accepted ? chosen_ : std::nullopt;
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    // The fields as confirmed: closing the dialog changes neither, and the
+    // length field has no bounds to clamp to.
+    return Page{addressEdit_->text(), QString::number(lengthEdit_->value())};
 }
 
 void PageDialog::showEvent(QShowEvent* event)
@@ -69,11 +71,4 @@ void PageDialog::showPage()
 {
     addressEdit_->setText(shown_.address);
     lengthEdit_->setValue(toInteger(shown_.length));
-}
-
-void PageDialog::confirm()
-{
-    // Read while the dialog is open, as its fields show the page.
-    chosen_ = Page{addressEdit_->text(), QString::number(lengthEdit_->value())};
-    accept();
 }

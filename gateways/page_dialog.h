@@ -30,12 +30,10 @@ protected:
 private:
     // Runs each time the dialog is shown.
     void showPage();
-    void confirm();
 
     QLineEdit* addressEdit_ = nullptr;
     SpinEdit* lengthEdit_ = nullptr;
     BitButton* okButton_ = nullptr;
     BitButton* cancelButton_ = nullptr;
     Page shown_;
-    std::optional<Page> chosen_;
 };

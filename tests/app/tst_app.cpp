@@ -70,7 +70,8 @@ void TestApp::windowProperties()
     QCOMPARE(whole.size(), QSize(422, 284));
     QCOMPARE(whole.topLeft(),
              QPoint((screen.width() - whole.width()) / 2, (screen.height() - whole.height()) / 2));
-    QCOMPARE(mainWindow()->findChild<QWidget*>("frmaddurl")->windowTitle(), QStringLiteral("Zelvik"));
+    QCOMPARE(mainWindow()->findChild<QWidget*>("frmaddurl")->windowTitle(),
+             QStringLiteral("Zelvik"));
     QCOMPARE(mainWindow()->findChild<QWidget*>("frmrozdel")->windowTitle(),
              QStringLiteral("ZELvik - Rozdeť SMS"));
 }
@@ -324,7 +325,8 @@ void TestApp::sessionEndRunsCloseSequence()
 void TestApp::errorBoxOfFailingHandler()
 {
     auto seen = answerBox(QStringLiteral("OK"));
-    const bool ok = guarded(mainWindow(), [] { throw Error(QStringLiteral("Cannot open file x")); });
+    const bool ok =
+        guarded(mainWindow(), [] { throw Error(QStringLiteral("Cannot open file x")); });
     QVERIFY(!ok);
     QCOMPARE(seen->text, QStringLiteral("Cannot open file x."));
     QCOMPARE(seen->caption, applicationTitle());

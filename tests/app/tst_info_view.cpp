@@ -160,14 +160,17 @@ void TestInfoView::textsFitTheirPlaces()
     reveal();
     QWidget* inner = control<QLabel>("Label3")->parentWidget();
     QCOMPARE(inner->geometry(), QRect(8, 8, 385, 209));
-    for (QLabel* label : {control<QLabel>("Label3"), control<QLabel>("Label6"), control<QLabel>("Label4")}) {
+    for (QLabel* label :
+         {control<QLabel>("Label3"), control<QLabel>("Label6"), control<QLabel>("Label4")}) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
     }
     // The link labels size themselves to their captions, side by side on one
     // line of the inner panel.
-    const QList<LinkLabel*> links = {control<LinkLabel>("LnkLabel1"), control<LinkLabel>("LnkLabel3"), control<LinkLabel>("LnkLabel2")};
+    const QList<LinkLabel*> links = {control<LinkLabel>("LnkLabel1"),
+                                     control<LinkLabel>("LnkLabel3"),
+                                     control<LinkLabel>("LnkLabel2")};
     const QList<int> lefts = {8, 216, 304};
     for (int i = 0; i < links.size(); ++i) {
         LinkLabel* link = links[i];
@@ -178,7 +181,8 @@ void TestInfoView::textsFitTheirPlaces()
         if (i > 0)
             QVERIFY(links[i - 1]->geometry().right() < link->x());
     }
-    QVERIFY(control<Panel>("Panel4")->rect().contains(control<QPushButton>("btnOkinfo")->geometry()));
+    QVERIFY(
+        control<Panel>("Panel4")->rect().contains(control<QPushButton>("btnOkinfo")->geometry()));
 }
 
 void TestInfoView::description()
@@ -198,12 +202,14 @@ void TestInfoView::description()
     }
     QVERIFY(!lines[4].endsWith(u' '));
     QVERIFY(control<QPlainTextEdit>("Memo2")->isReadOnly());
-    QCOMPARE(control<QPlainTextEdit>("Memo2")->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    QCOMPARE(control<QPlainTextEdit>("Memo2")->document()->defaultTextOption().alignment(),
+             Qt::AlignHCenter);
     // Every line fits: five lines shown, none wrapped, none cut off below.
     reveal();
     QCOMPARE(shownLines(control<QPlainTextEdit>("Memo2")), 5);
-    QVERIFY(control<QPlainTextEdit>("Memo2")->document()->documentLayout()->documentSize().height() <=
-            control<QPlainTextEdit>("Memo2")->viewport()->height());
+    QVERIFY(
+        control<QPlainTextEdit>("Memo2")->document()->documentLayout()->documentSize().height() <=
+        control<QPlainTextEdit>("Memo2")->viewport()->height());
 }
 
 void TestInfoView::titleAndShadow()
@@ -216,10 +222,12 @@ void TestInfoView::titleAndShadow()
     }
     QVERIFY(control<QLabel>("Label3")->font().italic());
     QVERIFY(!control<QLabel>("Label6")->font().italic());
-    QCOMPARE(control<QLabel>("Label3")->palette().color(control<QLabel>("Label3")->foregroundRole()),
-             QColor(192, 192, 192));
-    QCOMPARE(control<QLabel>("Label6")->palette().color(control<QLabel>("Label6")->foregroundRole()),
-             mainWindow()->palette().color(QPalette::WindowText));
+    QCOMPARE(
+        control<QLabel>("Label3")->palette().color(control<QLabel>("Label3")->foregroundRole()),
+        QColor(192, 192, 192));
+    QCOMPARE(
+        control<QLabel>("Label6")->palette().color(control<QLabel>("Label6")->foregroundRole()),
+        mainWindow()->palette().color(QPalette::WindowText));
     QVERIFY(control<QLabel>("Label3")->autoFillBackground());
     QVERIFY(!control<QLabel>("Label6")->autoFillBackground());
 
@@ -227,7 +235,8 @@ void TestInfoView::titleAndShadow()
     const QObjectList order = control<QLabel>("Label3")->parentWidget()->children();
     QVERIFY(order.indexOf(control<QLabel>("Label6")) > order.indexOf(control<QLabel>("Label3")));
     for (QWidget* below : std::initializer_list<QWidget*>{
-             control<QLabel>("Label3"), control<QLabel>("Label4"), control<LinkLabel>("LnkLabel1"), control<QLabel>("Label6"), control<LinkLabel>("LnkLabel2"),
+             control<QLabel>("Label3"), control<QLabel>("Label4"), control<LinkLabel>("LnkLabel1"),
+             control<QLabel>("Label6"), control<LinkLabel>("LnkLabel2"),
              control<LinkLabel>("LnkLabel3"), control<QLabel>("Image1")})
         QVERIFY(order.indexOf(control<QPlainTextEdit>("Memo2")) > order.indexOf(below));
 }
@@ -238,7 +247,8 @@ void TestInfoView::programIconEverywhere()
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(control<QLabel>("Image1")->pixmap().toImage(), icon);
     QVERIFY(!QApplication::windowIcon().isNull());
-    QCOMPARE(mainWindow()->windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()), icon);
+    QCOMPARE(mainWindow()->windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()),
+             icon);
 }
 
 void TestInfoView::revealPaintsEveryStep()
@@ -341,7 +351,8 @@ void TestInfoView::editorViewKeepsItsState()
     QCOMPARE(control<SpeedButton>("sbcopy")->isEnabled(), copyEnabled);
     // The info button lies outside the strip: a click there lands on the
     // info view, so the reveal cannot start twice.
-    const QPoint infoButton = control<SpeedButton>("sbtinfo")->mapTo(mainWindow(), control<SpeedButton>("sbtinfo")->rect().center());
+    const QPoint infoButton = control<SpeedButton>("sbtinfo")->mapTo(
+        mainWindow(), control<SpeedButton>("sbtinfo")->rect().center());
     QWidget* hit = mainWindow()->childAt(infoButton);
     QVERIFY(hit);
     QVERIFY(control<Panel>("Panel4") == hit || control<Panel>("Panel4")->isAncestorOf(hit));

@@ -46,8 +46,8 @@ private:
                 if (c.unicode() < 0x80)
                     QTest::keyClick(control<Memo>("Memo1"), char(c.unicode()));
                 else
-                    QTest::sendKeyEvent(QTest::Click, control<Memo>("Memo1"), Qt::Key_unknown, QString(c),
-                                        Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, control<Memo>("Memo1"), Qt::Key_unknown,
+                                        QString(c), Qt::NoModifier);
             }
         }
     }

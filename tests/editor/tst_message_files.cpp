@@ -59,7 +59,8 @@ private:
     static bool textButtonsEnabled()
     {
         const bool copy = control<SpeedButton>("sbcopy")->isEnabled();
-        if (control<SpeedButton>("SpeedButton2")->isEnabled() != copy || control<SpeedButton>("sbtnrozdel")->isEnabled() != copy)
+        if (control<SpeedButton>("SpeedButton2")->isEnabled() != copy ||
+            control<SpeedButton>("sbtnrozdel")->isEnabled() != copy)
             qWarning("the three text buttons disagree");
         return copy;
     }
@@ -278,8 +279,8 @@ void TestMessageFiles::openCommand()
         QCOMPARE(control<Memo>("Memo1")->text(), text);
         QCOMPARE(textModified(), modified);
         QCOMPARE(mainWindow()->windowTitle(), saveAs.isEmpty() || saveAs == u"-"
-                                           ? QStringLiteral("Zelvik")
-                                           : QStringLiteral("Zelvik - ") + path(saveAs));
+                                                  ? QStringLiteral("Zelvik")
+                                                  : QStringLiteral("Zelvik - ") + path(saveAs));
         return;
     }
     verifyShowsText(QStringLiteral("hello\r\nworld"));

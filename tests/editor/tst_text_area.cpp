@@ -224,7 +224,9 @@ void TestTextArea::limitChangeEmptiesPageField()
 
 void TestTextArea::textButtonsFollowText()
 {
-    QList<SpeedButton*> buttons = {control<SpeedButton>("sbcopy"), control<SpeedButton>("SpeedButton2"), control<SpeedButton>("sbtnrozdel")};
+    QList<SpeedButton*> buttons = {control<SpeedButton>("sbcopy"),
+                                   control<SpeedButton>("SpeedButton2"),
+                                   control<SpeedButton>("sbtnrozdel")};
     QTest::keyClicks(memo, "a");
     for (SpeedButton* button : buttons)
         QVERIFY(button->isEnabled());

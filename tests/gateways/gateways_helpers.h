@@ -31,7 +31,8 @@ inline QStringList pageRows()
 {
     QStringList rows;
     for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
-        rows << control<ListView>("ListView1")->row(i)->text(0) + u'|' + control<ListView>("ListView1")->row(i)->text(1);
+        rows << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
+                    control<ListView>("ListView1")->row(i)->text(1);
     return rows;
 }
 

@@ -373,7 +373,8 @@ void TestSettingsFile::conversionErrorAtStart()
     QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
     QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), limitLoaded ? 160 : 0);
     QCOMPARE(savedPageAddress(), limitLoaded ? QStringLiteral("www.a.sk") : QString());
-    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), limitLoaded ? QStringLiteral("firefox") : QString());
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(),
+             limitLoaded ? QStringLiteral("firefox") : QString());
     QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
     QCOMPARE(control<ComboEdit>("cborun")->count(), 0);
 }

@@ -141,9 +141,10 @@ void TestSettingsView::tabOrder()
 {
     startWith(kThreePages);
     control<BitButton>("BitBtn3")->setFocus();
-    for (QWidget* next :
-         {static_cast<QWidget*>(control<QLineEdit>("Editrunbrowser")), static_cast<QWidget*>(control<QCheckBox>("CheckBox1")),
-          static_cast<QWidget*>(control<BitButton>("BitBtn4")), static_cast<QWidget*>(control<ListView>("ListView1"))}) {
+    for (QWidget* next : {static_cast<QWidget*>(control<QLineEdit>("Editrunbrowser")),
+                          static_cast<QWidget*>(control<QCheckBox>("CheckBox1")),
+                          static_cast<QWidget*>(control<BitButton>("BitBtn4")),
+                          static_cast<QWidget*>(control<ListView>("ListView1"))}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
@@ -274,7 +275,8 @@ void TestSettingsView::pageDialogLayout()
             QCOMPARE(widget->size(), place.size());
     }
     QCOMPARE(child<QLabel>(dialog, "Label1")->text(), QStringLiteral("Url"));
-    QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Maximalny pocet znakov Sms spravy :"));
+    QCOMPARE(child<QLabel>(dialog, "Label2")->text(),
+             QStringLiteral("Maximalny pocet znakov Sms spravy :"));
     QCOMPARE(child<BitButton>(dialog, "bitbtnOK")->text(), QStringLiteral("OK"));
     QCOMPARE(child<BitButton>(dialog, "bitbtnStorno")->text(), QStringLiteral("Storno"));
     QVERIFY(child<BitButton>(dialog, "bitbtnOK")->isDefault());
@@ -301,7 +303,8 @@ void TestSettingsView::pageDialogLayout()
     QCOMPARE(order.size(), 4);
     QCOMPARE(order[0], child<BitButton>(dialog, "bitbtnOK"));
     QCOMPARE(order[1], child<QLineEdit>(dialog, "editurl"));
-    QVERIFY(order[2] == child<SpinEdit>(dialog, "spedlzkasms") || child<SpinEdit>(dialog, "spedlzkasms")->isAncestorOf(order[2]));
+    QVERIFY(order[2] == child<SpinEdit>(dialog, "spedlzkasms") ||
+            child<SpinEdit>(dialog, "spedlzkasms")->isAncestorOf(order[2]));
     QCOMPARE(order[3], child<BitButton>(dialog, "bitbtnStorno"));
 }
 
@@ -342,12 +345,14 @@ void TestSettingsView::addPage()
     QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     // The dialog opens empty with the length 0, whatever it showed last.
-    const SeenPageDialog first = fillPageDialog(control<SpeedButton>("SpeedButton9"), "www.first.sk", "77");
+    const SeenPageDialog first =
+        fillPageDialog(control<SpeedButton>("SpeedButton9"), "www.first.sk", "77");
     QCOMPARE(first.address, QString());
     QCOMPARE(first.length, QStringLiteral("0"));
     QCOMPARE(first.focus, child<BitButton>(pageDialog(), "bitbtnOK"));
 
-    const SeenPageDialog seen = fillPageDialog(control<SpeedButton>("SpeedButton9"), address, length);
+    const SeenPageDialog seen =
+        fillPageDialog(control<SpeedButton>("SpeedButton9"), address, length);
     QCOMPARE(seen.address, QString());
     QCOMPARE(seen.length, QStringLiteral("0"));
     QVERIFY(!pageDialog()->isVisible());
@@ -364,7 +369,8 @@ void TestSettingsView::editPage()
     QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
     QVERIFY(control<SpeedButton>("SbtnVymaz")->isEnabled());
     QTreeWidgetItem* lastAdded = lastAddedPage();
-    const SeenPageDialog seen = fillPageDialog(control<SpeedButton>("sbtnEdit"), "www.bb.sk", "-12");
+    const SeenPageDialog seen =
+        fillPageDialog(control<SpeedButton>("sbtnEdit"), "www.bb.sk", "-12");
     QCOMPARE(seen.address, QStringLiteral("www.b.sk"));
     QCOMPARE(seen.length, QStringLiteral("459"));
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.bb.sk|-12", "www.c.sk|abc"}));
@@ -500,7 +506,8 @@ void TestSettingsView::clickBesideRowsUnselects()
     startWith(kThreePages);
     clickRow(2);
     QCOMPARE(selectedPageIndex(), 2);
-    QTest::mouseClick(control<ListView>("ListView1")->viewport(), Qt::LeftButton, {}, QPoint(40, 75));
+    QTest::mouseClick(control<ListView>("ListView1")->viewport(), Qt::LeftButton, {},
+                      QPoint(40, 75));
     QCOMPARE(control<ListView>("ListView1")->selectedRow(), -1);
     QVERIFY(!control<SpeedButton>("sbtnEdit")->isEnabled());
     QVERIFY(!control<SpeedButton>("SbtnVymaz")->isEnabled());

@@ -54,11 +54,13 @@ QStringList shownSettings()
 {
     QStringList pages;
     for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
-        pages << control<ListView>("ListView1")->row(i)->text(0) + u'|' + control<ListView>("ListView1")->row(i)->text(1);
+        pages << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
+                     control<ListView>("ListView1")->row(i)->text(1);
     QString browser = control<QLineEdit>("Editrunbrowser")->text();
     if (browser.size() > 20)
         browser = QString::number(browser.size()) + u'×' + browser.front();
-    return {QStringLiteral("top ") + QLatin1String(control<SpeedButton>("sbtop")->isChecked() ? "down" : "up"),
+    return {QStringLiteral("top ") +
+                QLatin1String(control<SpeedButton>("sbtop")->isChecked() ? "down" : "up"),
             QStringLiteral("default browser ") +
                 QLatin1String(control<QCheckBox>("CheckBox1")->isChecked() ? "yes" : "no"),
             QStringLiteral("limit ") + QString::number(control<SpinEdit>("SpinEdit1")->value()),
@@ -269,7 +271,8 @@ void TestBadFiles::addressBook()
     fixture->writeFile("adrbook.txt", file);
     startTimed(QTest::currentDataTag());
     QCOMPARE(shownGrid(), shown);
-    QCOMPARE(control<ComboEdit>("ComboBox1")->count(), control<StringGrid>("StringGrid1")->gridRowCount() - 1);
+    QCOMPARE(control<ComboEdit>("ComboBox1")->count(),
+             control<StringGrid>("StringGrid1")->gridRowCount() - 1);
     // The view paints the rows, however long their texts.
     QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
     QCOMPARE(seenView(), control<Panel>("Panel6"));

@@ -20,7 +20,8 @@ int main(int argc, char* argv[])
     ProgramFixture fixture;
     fixture.start();
 
-    bool saved = mainWindow()->grab().save(folder.filePath(QStringLiteral("editor-view-offscreen.png")));
+    bool saved =
+        mainWindow()->grab().save(folder.filePath(QStringLiteral("editor-view-offscreen.png")));
     QTest::mouseClick(control<SpeedButton>("sbtinfo"), Qt::LeftButton);
     saved = mainWindow()->grab().save(folder.filePath(QStringLiteral("info-view.png"))) && saved;
     return saved ? 0 : 1;
