@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,15 +35,40 @@ QString SingleInstance::socketName(const QString& filesFolder)
     return runtime + QStringLiteral("/zelvik-") + QString::fromLatin1(hash);
 }
 
+namespace {
+
+// Held while a start looks for a running one and, finding none, serves the
+// folder: two starts at the same moment must not both serve. The system lets
+// go of it when the process ends, however it ends; the file stays, empty,
+// and costs no write to disk.
+class StartLock {
+public:
+    explicit StartLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+    ~StartLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
 SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent) : QObject(parent)
 {
     const QString name = socketName(filesFolder);
     if (name.isEmpty())
         return; // no runtime folder: better two runs than none
-    // Two starts at the same moment must not both find no server and both
-    // serve; the lock makes the look and the listen one step.
-    QLockFile lock(name + QStringLiteral(".lock"));
-    lock.tryLock(kConnectMilliseconds);
+    const StartLock lock(name + QStringLiteral(".lock"));
     QLocalSocket running;
     running.connectToServer(name);
     if (running.waitForConnected(kConnectMilliseconds)) {
@@ -49,11 +78,13 @@ SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent) : QO
         return;
     }
     // A socket left by a run that crashed answers no one.
-    QLocalServer::removeServer(name);
+    if (running.error() == QLocalSocket::ConnectionRefusedError)
+        QLocalServer::removeServer(name);
     server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name))
         return;
+    // The runtime folder is the user's alone already; the socket too.
+    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* caller = server_->nextPendingConnection())
             caller->deleteLater();

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,12 +38,11 @@ QString userFolder()
                      QStringLiteral("/zelvik"));
 }
 
-// A real write, not the mode bits: root may write whatever the mode says, and
-// a read-only mount refuses even root. The probe removes itself.
+// The system's own answer, not the mode bits that QFileInfo reads: root may
+// write whatever the mode says, but a read-only mount refuses even root.
 bool canWriteIn(const QString& folder)
 {
-    QTemporaryFile probe(folder + QStringLiteral(".zelvik-probe-XXXXXX"));
-    return probe.open();
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
 bool holdsAnyFile(const QString& folder)
