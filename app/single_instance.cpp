@@ -63,7 +63,8 @@ private:
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent)
+    : QObject(parent)
 {
     const QString name = socketName(filesFolder);
     if (name.isEmpty())

@@ -83,9 +83,9 @@ QPixmap picture(const char* name, qreal ratio)
     QImage image = readPicture(base + QStringLiteral("@2x"));
     const int pixels = qRound(kImageSize * ratio);
     if (pixels != 2 * kImageSize && !image.isNull())
-        image = image.scaled(image.width() * pixels / (2 * kImageSize), image.height() * pixels /
-                                                                            (2 * kImageSize),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(image.width() * pixels / (2 * kImageSize),
+                             image.height() * pixels / (2 * kImageSize), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     image.setDevicePixelRatio(qreal(pixels) / kImageSize);
     return QPixmap::fromImage(image);
 }

@@ -35,7 +35,8 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 // file modes do not stop; its mode otherwise.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString& folder) : folder_(folder)
+    explicit ReadOnlyFolder(const QString& folder)
+        : folder_(folder)
     {
         if (::geteuid() != 0) {
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -83,8 +84,7 @@ private:
     void makeInstalledTree() const
     {
         QVERIFY(QDir().mkpath(tree_->filePath(QStringLiteral("share/metainfo"))));
-        writeBytes(tree_->filePath(QStringLiteral("share/metainfo/" ZELVIK_APP_ID
-                                                  ".metainfo.xml")),
+        writeBytes(tree_->filePath(QStringLiteral("share/metainfo/" ZELVIK_APP_ID ".metainfo.xml")),
                    "<component/>");
     }
 
@@ -135,7 +135,8 @@ void TestFilesFolder::choice_data()
     // never write beside the program.
     QTest::newRow("installed, writable") << true << false << both << none << true << none;
     QTest::newRow("installed, read-only") << true << true << both << none << true << none;
-    QTest::newRow("read-only copy with both files") << false << true << both << none << true << both;
+    QTest::newRow("read-only copy with both files")
+        << false << true << both << none << true << both;
     QTest::newRow("read-only copy with the address book only")
         << false << true << QStringList{kBook} << none << true << QStringList{kBook};
     QTest::newRow("read-only copy, user's folder has settings")

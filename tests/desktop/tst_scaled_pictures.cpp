@@ -109,8 +109,9 @@ void TestScaledPictures::windowIconBothSizes()
 {
     const QIcon icon = programWindowIcon();
     QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
-    QCOMPARE(icon.pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(
-                 QImage::Format_ARGB32_Premultiplied),
+    QCOMPARE(icon.pixmap(QSize(32, 32), 2.0)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied),
              resourcePicture(QStringLiteral("zelvik@2x")));
 }
 
