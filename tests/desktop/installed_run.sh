@@ -40,6 +40,9 @@ home=$work/home
 runtime=$work/runtime
 mkdir -p "$home" "$runtime"
 chmod 700 "$runtime"
+# For the sanitizer build: with no session bus, as here, libdbus keeps a
+# buffer that it never frees; that is not the program's leak.
+echo "leak:libdbus-1.so" >"$work/leaks.supp"
 
 # Who runs the program: as root the user nobody; otherwise this user, with
 # the installed tree made read-only.
@@ -81,7 +84,8 @@ user_env() {
     config=$1
     shift
     $run_as env -i DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$config" \
-        XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+        XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+        LSAN_OPTIONS="suppressions=$work/leaks.supp:print_suppressions=0" "$@"
 }
 
 # Waits for a condition, a tenth of a second at a time, for ten seconds.
@@ -115,7 +119,8 @@ add_entry() { click "$1" 81 27; }       # "Pridaj", in the address book view
 # program, so $pid is the program's own.
 start() {
     $run_as env -i DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$1" \
-        XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 "$2" &
+        XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+        LSAN_OPTIONS="suppressions=$work/leaks.supp:print_suppressions=0" "$2" &
     pid=$!
     wait_for shown "$pid" '^Zelvik$' || fail "no window with the caption \"Zelvik\" for $*"
     window=$(window_of "$pid" '^Zelvik$')
