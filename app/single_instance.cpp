@@ -5,19 +5,73 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// Long enough for a run that is busy starting to accept.
-constexpr int kConnectMilliseconds = 2000;
+// Held while a start looks for a running one and, finding none, serves the
+// folder: two starts at the same moment must not both serve. The system lets
+// go of it when the process ends, however it ends; the file stays, empty,
+// and costs no write to disk.
+class StartLock {
+public:
+    explicit StartLock(const QByteArray& path)
+        : fd_(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+    ~StartLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
+// A stream socket with the address of path; -1 when the path does not fit.
+int unixSocket(const QByteArray& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+enum class Running { Yes, No, Crashed };
+
+// Connecting is the whole request: the running one brings its window up.
+Running connectTo(const QByteArray& path)
+{
+    sockaddr_un address;
+    const int fd = unixSocket(path, address);
+    if (fd < 0)
+        return Running::No;
+    const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    ::close(fd);
+    if (result == 0)
+        return Running::Yes;
+    // A socket left by a run that crashed answers no one.
+    return error == ECONNREFUSED ? Running::Crashed : Running::No;
+}
 
 } // namespace
 
@@ -35,62 +89,64 @@ QString SingleInstance::socketName(const QString& filesFolder)
     return runtime + QStringLiteral("/zelvik-") + QString::fromLatin1(hash);
 }
 
-namespace {
-
-// Held while a start looks for a running one and, finding none, serves the
-// folder: two starts at the same moment must not both serve. The system lets
-// go of it when the process ends, however it ends; the file stays, empty,
-// and costs no write to disk.
-class StartLock {
-public:
-    explicit StartLock(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    StartLock(const StartLock&) = delete;
-    StartLock& operator=(const StartLock&) = delete;
-    ~StartLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent)
     : QObject(parent)
 {
     const QString name = socketName(filesFolder);
     if (name.isEmpty())
         return; // no runtime folder: better two runs than none
-    const StartLock lock(name + QStringLiteral(".lock"));
-    QLocalSocket running;
-    running.connectToServer(name);
-    if (running.waitForConnected(kConnectMilliseconds)) {
-        // The connection itself is the request.
-        running.disconnectFromServer();
+    const QByteArray path = QFile::encodeName(name);
+    const StartLock lock(path + ".lock");
+    switch (connectTo(path)) {
+    case Running::Yes:
         first_ = false;
         return;
+    case Running::Crashed:
+        ::unlink(path.constData());
+        break;
+    case Running::No:
+        break;
     }
-    // A socket left by a run that crashed answers no one.
-    if (running.error() == QLocalSocket::ConnectionRefusedError)
-        QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    if (!server_->listen(name))
+    serve(path);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (listener_ < 0)
         return;
+    ::close(listener_);
+    ::unlink(served_.constData());
+}
+
+void SingleInstance::serve(const QByteArray& path)
+{
+    sockaddr_un address;
+    const int fd = unixSocket(path, address);
+    if (fd < 0)
+        return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
     // The runtime folder is the user's alone already; the socket too.
-    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* caller = server_->nextPendingConnection())
-            caller->deleteLater();
+    ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    listener_ = fd;
+    served_ = path;
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::answerCallers);
+}
+
+void SingleInstance::answerCallers()
+{
+    bool called = false;
+    for (int caller; (caller = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        ::close(caller);
+        called = true;
+    }
+    if (called)
         emit raiseRequested();
-    });
 }
 
 void bringToFront(QWidget* window)

@@ -43,7 +43,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # The libraries come from what the program links; the font and Qt's X
 # platform are named by hand.
-for needed in libqt6widgets6 libqt6network6 libc6 fonts-liberation2 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libc6 fonts-liberation2 qt6-qpa-plugins; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" || fail "Depends lacks $needed: $depends"
 done
 [ "$(field Suggests)" = kdeconnect ] || fail "Suggests is \"$(field Suggests)\""
