@@ -252,8 +252,8 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormCreate()
 {
-    AddressBookPath = programFolder() + QStringLiteral("adrbook.txt");
-    SettingsPath = programFolder() + QStringLiteral("zelvik.ini");
+    AddressBookPath = filesFolder() + QStringLiteral("adrbook.txt");
+    SettingsPath = filesFolder() + QStringLiteral("zelvik.ini");
     Modified = false;
     StringGrid1->setCellText(0, 0, QStringLiteral("Meno "));
     StringGrid1->setCellText(1, 0, QStringLiteral("Telefon "));

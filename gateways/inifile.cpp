@@ -6,6 +6,7 @@
 #include "toolkit/list_view.h"
 #include "toolkit/message_box.h"
 #include "toolkit/profile.h"
+#include "toolkit/program_folder.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/spin_edit.h"
 
@@ -146,8 +147,10 @@ void SaveSettings(bool mayAsk)
             profile.write(kLengths, key, row->text(1));
         }
     }
-    if (profile.isModified())
+    if (profile.isModified()) {
+        makeFilesFolder();
         profile.save(SettingsPath);
+    }
 }
 
 bool TForm1::saveSettingsAtClose(bool interactionAllowed)

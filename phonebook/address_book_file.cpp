@@ -5,6 +5,7 @@
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/error.h"
+#include "toolkit/program_folder.h"
 #include "toolkit/string_grid.h"
 
 void TForm1::LoadAddressBook()
@@ -41,5 +42,6 @@ void TForm1::SaveAddressBook()
     entries.reserve(rows - 1);
     for (int row = 1; row < rows; ++row)
         entries.append({StringGrid1->cellText(0, row), StringGrid1->cellText(1, row)});
+    makeFilesFolder();
     addressbook::writeFile(AddressBookPath, addressbook::format(entries));
 }
