@@ -311,7 +311,7 @@ void MainWindow::saveSettings(bool mayAsk)
                         QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. Nahradit "
                                        "ho zoznamom zobrazenym v nastaveniach ? "),
                         BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
-    settingsfile::save(settingsPath_, currentSettings(), writePages);
+    settingsfile::save(settingsPath_, currentSettings(), writePages, [] { makeFilesFolder(); });
 }
 
 void MainWindow::showInfo()
@@ -373,8 +373,8 @@ void MainWindow::closeSettings()
 
 void MainWindow::start()
 {
-    addressBookView_->setFilePath(programFolder() + QStringLiteral("adrbook.txt"));
-    settingsPath_ = programFolder() + QStringLiteral("zelvik.ini");
+    addressBookView_->setFilePath(filesFolder() + QStringLiteral("adrbook.txt"));
+    settingsPath_ = filesFolder() + QStringLiteral("zelvik.ini");
     editorView_->setModified(false);
     addressBookView_->load();
     loadSettings();

@@ -47,6 +47,7 @@ public:
     // answers the page list question No without showing it.
     void saveSettings(bool mayAsk);
     const SettingStates& settingStates() const { return settingStates_; }
+    QString settingsPath() const { return settingsPath_; }
 
     // The pickers refilled from the address book and from the page list.
     void fillNamePicker();

@@ -24,7 +24,7 @@ void setUpApplication(QApplication& application)
     font.setPixelSize(11);
     application.setFont(font);
     // Every window of the program, the main window first, shows the icon.
-    application.setWindowIcon(QIcon(programIcon()));
+    application.setWindowIcon(programWindowIcon());
 }
 
 void createProgramWindows()

@@ -67,7 +67,8 @@ void load(const QString& path, Settings& settings)
     states.setLoaded(Setting::PageList);
 }
 
-void save(const QString& path, const Settings& settings, bool writePages)
+void save(const QString& path, const Settings& settings, bool writePages,
+          const std::function<void()>& beforeWrite)
 {
     const SettingStates& states = settings.states;
     const auto writes = [&states](Setting setting) {
@@ -96,8 +97,11 @@ void save(const QString& path, const Settings& settings, bool writePages)
             profile.write(kLengths, key, settings.pages[i].length);
         }
     }
-    if (profile.isModified())
+    if (profile.isModified()) {
+        if (beforeWrite)
+            beforeWrite();
         profile.save(path);
+    }
 }
 
 } // namespace settingsfile

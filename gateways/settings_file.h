@@ -4,6 +4,8 @@
 
 #include "gateways/settings.h"
 
+#include <functional>
+
 // Most page rows a load appends, whatever "countwww" says: a count far above
 // the pages present must neither hang the start nor exhaust the memory.
 inline constexpr int kMaxPages = 10000;
@@ -18,7 +20,8 @@ void load(const QString& path, Settings& settings);
 
 // Writes what settings.states says the close writes; the page list only when
 // writePages, which the caller decides when the states say to ask. A file
-// that needs no change is not written.
-void save(const QString& path, const Settings& settings, bool writePages);
+// that needs no change is not written; beforeWrite runs only when it is.
+void save(const QString& path, const Settings& settings, bool writePages,
+          const std::function<void()>& beforeWrite = {});
 
 } // namespace settingsfile

@@ -5,6 +5,7 @@
 #include "toolkit/bit_button.h"
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
+#include "toolkit/program_folder.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
 
@@ -84,6 +85,7 @@ void AddressBookView::save() const
     entries.reserve(rows - 1);
     for (int row = 1; row < rows; ++row)
         entries.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    makeFilesFolder();
     addressbook::writeFile(filePath_, addressbook::format(entries));
 }
 

@@ -132,6 +132,10 @@ inline QString savedPageAddress()
 {
     return programWindow()->editorView()->savedPageAddress();
 }
+inline QString settingsPath()
+{
+    return programWindow()->settingsPath();
+}
 inline const SettingStates& settingStates()
 {
     return programWindow()->settingStates();
