@@ -26,6 +26,21 @@ inline void retype(QWidget* field, const QString& text)
         typeText(field, text);
 }
 
+// A settings file with every key and two pages.
+inline const QByteArray kTwoPages = "[formsetup]\r\n"
+                                    "top=true\r\n"
+                                    "check1=false\r\n"
+                                    "maxchar=160\r\n"
+                                    "runbrowser=firefox\r\n"
+                                    "cborun=www.a.sk\r\n"
+                                    "countwww=2\r\n"
+                                    "[www]\r\n"
+                                    "0=www.a.sk\r\n"
+                                    "1=www.b.sk\r\n"
+                                    "[lengthsms]\r\n"
+                                    "0=160\r\n"
+                                    "1=459\r\n";
+
 // The page list as "address|length" rows.
 inline QStringList pageRows()
 {

@@ -17,20 +17,6 @@
 
 namespace {
 
-const QByteArray kTwoPages = "[formsetup]\r\n"
-                             "top=true\r\n"
-                             "check1=false\r\n"
-                             "maxchar=160\r\n"
-                             "runbrowser=firefox\r\n"
-                             "cborun=www.a.sk\r\n"
-                             "countwww=2\r\n"
-                             "[www]\r\n"
-                             "0=www.a.sk\r\n"
-                             "1=www.b.sk\r\n"
-                             "[lengthsms]\r\n"
-                             "0=160\r\n"
-                             "1=459\r\n";
-
 QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& replacement)
 {
     Q_ASSERT(file.contains(line));
