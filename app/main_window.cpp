@@ -275,9 +275,8 @@ void MainWindow::applySettings(const Settings& settings)
     const SettingStates& got = settings.states;
     if (got.isLoaded(Setting::StayOnTop))
         editorView_->setStayOnTopChecked(settings.stayOnTop);
-    if (got.isLoaded(Setting::BrowserChoice)) {
+    if (got.isLoaded(Setting::BrowserChoice))
         settingsView_->setDefaultBrowser(settings.defaultBrowser);
-    }
     if (got.isLoaded(Setting::Limit))
         editorView_->setLimit(settings.limit);
     if (got.isLoaded(Setting::PageAddress))
