@@ -19,8 +19,9 @@ DESTDIR=$work/root cmake --install "$build" --prefix /usr >/dev/null
 # A virtual X server on a display number it finds free itself, so that tests
 # running at once never share one. The user below cannot read root's X
 # authority file, so the server lets anyone in (-ac); it listens on a local
-# socket only.
-Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+# socket only. It must not reset when its last client goes: a program started
+# during the reset could not connect.
+Xvfb -displayfd 3 -ac -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 100); do
     [ -s "$work/display" ] && break
