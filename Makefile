@@ -1,19 +1,27 @@
 # Quick start: `make run` builds and starts Zelvik; `make test` builds and runs
-# every test. Both install the Debian packages they miss.
+# every test. Both install the Debian packages they miss. `make install`
+# installs Zelvik under PREFIX (into DESTDIR when given); `make deb` builds
+# its Debian package in the build folder.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 ROUNDS ?= 25
+PREFIX ?= /usr/local
 
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2
-TEST_PACKAGES = $(BUILD_PACKAGES) xvfb xauth x11-utils openbox wmctrl
+# The package tools and the validators of the desktop entry, the metainfo and
+# the man page; xdotool drives the installed program under Xvfb; openbox is the
+# window manager the centring test runs under.
+DEB_PACKAGES = $(BUILD_PACKAGES) file dpkg-dev
+TEST_PACKAGES = $(DEB_PACKAGES) xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db \
+	openbox wmctrl
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test screenshot bench sanitize fuzz clean
+.PHONY: all run test install deb screenshot bench sanitize fuzz clean
 
 all: $(BUILD)/zelvik
 
@@ -28,6 +36,13 @@ run: $(BUILD)/zelvik
 test: $(BUILD)/zelvik
 	@scripts/ensure-packages $(TEST_PACKAGES)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+install: $(BUILD)/zelvik
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+deb: $(BUILD)/zelvik
+	@scripts/ensure-packages $(DEB_PACKAGES)
+	cd $(BUILD) && cpack -G DEB
 
 screenshot: $(BUILD)/zelvik
 	@scripts/ensure-packages $(SHOT_PACKAGES)

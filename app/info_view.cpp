@@ -1,7 +1,8 @@
 // The info view, uncovered by narrowing the editor view step by step.
 
-#include "app/LnkLabel.h"
-#include "app/Zelvik_u.h"
+#include "info_view.h"
+
+#include "app/link_label.h"
 #include "resources/glyphs.h"
 #include "toolkit/layout.h"
 #include "toolkit/panel.h"
@@ -76,97 +77,72 @@ QLabel* titleLabel(QWidget* parent, const char* name, int left, bool shadow)
     return label;
 }
 
-TLnkLabel* linkLabel(QWidget* parent, const char* name, int left, const QString& caption,
+LinkLabel* linkLabel(QWidget* parent, const char* name, int left, const QString& caption,
                      const QString& link, const QString& hint)
 {
-    auto* label = placed(new TLnkLabel(parent), name, left, 184, 0, 13);
+    auto* label = placed(new LinkLabel(parent), name, left, 184, 0, 13);
     QFont font = label->font();
     font.setPixelSize(11);
     font.setUnderline(true);
     label->setFont(font);
     label->setText(caption);
-    label->Link = link;
+    label->setLink(link);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
-    label->EnterFontColor = QColor(255, 0, 0);
-    label->LeaveFontColor = QColor(0, 0, 255);
-    label->VisitedColor = QColor(0, 0, 128);
-    label->setFontColor(label->LeaveFontColor);
+    label->setEnterColor(QColor(255, 0, 0));
+    label->setLeaveColor(QColor(0, 0, 255));
+    label->setVisitedColor(QColor(0, 0, 128));
+    label->setFontColor(label->leaveColor());
     label->adjustSize();
     return label;
 }
 
 } // namespace
 
-void TForm1::buildInfoView()
+InfoView::InfoView(QWidget* window, const HandlerGate& gate)
+    : Panel(window)
 {
-    Panel4 = placed(new Panel(this), "Panel4", 8, 8, 401, 249);
-    Panel4->setColor(threeDLight(palette()));
+    placed(this, "Panel4", 8, 8, 401, 249);
+    setColor(threeDLight(window->palette()));
     auto* inner =
-        placed(new Panel(Panel4, Panel::Bevel::Raised, Panel::Bevel::Lowered), "", 8, 8, 385, 209);
-    inner->setColor(threeDLight(palette()));
+        placed(new Panel(this, Panel::Bevel::Raised, Panel::Bevel::Lowered), "", 8, 8, 385, 209);
+    inner->setColor(threeDLight(window->palette()));
 
     // Created in drawing order: each lies over the ones before it.
-    Label3 = titleLabel(inner, "Label3", 72, true);
-    Label4 = placedLabel(inner, "Label4", kAuthorLine, 72, 160, 233, 21, true);
-    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LnkLabel1 = linkLabel(inner, "LnkLabel1", 8, contact::webAddress, contact::webAddress,
-                          QStringLiteral("Pripoj na www"));
-    Label6 = titleLabel(inner, "Label6", 66, false);
-    LnkLabel2 =
-        linkLabel(inner, "LnkLabel2", 304, contact::mailCaption(contact::secondMailbox),
-                  contact::mailLink(contact::secondMailbox), QStringLiteral("Posli E-mail"));
-    LnkLabel3 = linkLabel(inner, "LnkLabel3", 216, contact::mailCaption(contact::firstMailbox),
-                          contact::mailLink(contact::firstMailbox), QStringLiteral("Posli e-mail"));
-    Image1 = placed(new QLabel(inner), "Image1", 24, 16, 32, 32);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(programIcon());
+    titleLabel(inner, "Label3", 72, true);
+    QLabel* authors = placedLabel(inner, "Label4", kAuthorLine, 72, 160, 233, 21, true);
+    authors->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    linkLabel(inner, "LnkLabel1", 8, contact::webAddress, contact::webAddress,
+              QStringLiteral("Pripoj na www"));
+    titleLabel(inner, "Label6", 66, false);
+    linkLabel(inner, "LnkLabel2", 304, contact::mailCaption(contact::secondMailbox),
+              contact::mailLink(contact::secondMailbox), QStringLiteral("Posli E-mail"));
+    linkLabel(inner, "LnkLabel3", 216, contact::mailCaption(contact::firstMailbox),
+              contact::mailLink(contact::firstMailbox), QStringLiteral("Posli e-mail"));
+    QLabel* icon = placed(new QLabel(inner), "Image1", 24, 16, 32, 32);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(programIcon());
 
-    Memo2 = placed(new QPlainTextEdit(inner), "Memo2", 16, 64, 353, 73);
-    Memo2->setReadOnly(true);
-    Memo2->setTabChangesFocus(true);
-    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->document()->setDocumentMargin(2);
-    QTextOption centred = Memo2->document()->defaultTextOption();
+    description_ = placed(new QPlainTextEdit(inner), "Memo2", 16, 64, 353, 73);
+    description_->setReadOnly(true);
+    description_->setTabChangesFocus(true);
+    description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    description_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description_->document()->setDocumentMargin(2);
+    QTextOption centred = description_->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    Memo2->document()->setDefaultTextOption(centred);
-    Memo2->setPlainText(kDescription.join(u'\n'));
+    description_->document()->setDefaultTextOption(centred);
+    description_->setPlainText(kDescription.join(u'\n'));
 
-    btnOkinfo =
-        placed(new QPushButton(QStringLiteral("Ok"), Panel4), "btnOkinfo", 152, 224, 97, 17);
+    okButton_ = placed(new QPushButton(QStringLiteral("Ok"), this), "btnOkinfo", 152, 224, 97, 17);
     // Neither the default nor the cancel button; Enter presses it when it
     // has the focus.
-    btnOkinfo->setAutoDefault(true);
-    setViewTabOrder(Panel4, {Memo2, btnOkinfo});
-    bind(btnOkinfo, &QPushButton::clicked, [this] { btnOkinfoClick(); });
+    okButton_->setAutoDefault(true);
+    gate.bind(this, okButton_, &QPushButton::clicked, [this] { emit closeRequested(); });
 }
 
-void TForm1::sbtinfoClick()
+QList<QWidget*> InfoView::tabOrder() const
 {
-    setViewFlag(Panel4, true);
-    setViewFlag(pnlsetup, false);
-    setViewFlag(Panel6, false);
-    // The handler keeps control until the editor view is narrow: every step
-    // is painted at once, and no input is handled meanwhile.
-    do {
-        Panel5->resize(Panel5->width() - 3, Panel5->height());
-        views_.apply();
-        repaint();
-    } while (Panel5->width() > 4);
-    setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
-}
-
-void TForm1::btnOkinfoClick()
-{
-    do {
-        Panel5->resize(Panel5->width() + 3, Panel5->height());
-        views_.apply();
-        repaint();
-    } while (Panel5->width() < 418);
-    Panel5->resize(417, Panel5->height());
-    setViewFlag(Panel4, false);
-    setViewFlag(pnlsetup, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+    return {description_, okButton_};
 }

@@ -1,14 +1,23 @@
-#include "app/Zelvik_u.h"
+#include "app/main_window.h"
 #include "app/program.h"
+#include "app/single_instance.h"
+#include "toolkit/program_folder.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
+    const SingleInstance instance(filesFolder());
+    if (!instance.isFirst())
+        return 0;
     setUpApplication(application);
     createProgramWindows();
-    Form1->show();
+    QObject::connect(&instance, &SingleInstance::raiseRequested, programWindow(),
+                     [] { bringToFront(programWindow()); });
+    programWindow()->show();
     const int result = application.exec();
     destroyProgramWindows();
     return result;

@@ -1,16 +1,21 @@
 #include "program.h"
 
-#include "app/Zelvik_u.h"
-#include "editor/frmrozdelsms_u.h"
-#include "gateways/frmaddurl_u.h"
-#include "gateways/inifile.h"
+#include "app/main_window.h"
 #include "resources/glyphs.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QSessionManager>
 #include <QStyleFactory>
+
+namespace {
+
+// Null once the window is gone, however it went.
+QPointer<MainWindow> mainWindow;
+
+} // namespace
 
 void setUpApplication(QApplication& application)
 {
@@ -19,21 +24,19 @@ void setUpApplication(QApplication& application)
     font.setPixelSize(11);
     application.setFont(font);
     // Every window of the program, the main window first, shows the icon.
-    application.setWindowIcon(QIcon(programIcon()));
+    application.setWindowIcon(programWindowIcon());
 }
 
 void createProgramWindows()
 {
-    new TForm1;
-    frmaddurl = new Tfrmaddurl(Form1);
-    frmrozdel = new Tfrmrozdel(Form1);
+    mainWindow = new MainWindow;
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.
     // A logout that allows no interaction still saves the settings, silently.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, Form1,
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainWindow,
                      [](QSessionManager& manager) {
                          const bool interactionAllowed = manager.allowsInteraction();
-                         const bool canEnd = Form1->sessionEnding(interactionAllowed);
+                         const bool canEnd = mainWindow->sessionEnding(interactionAllowed);
                          if (!interactionAllowed)
                              return;
                          manager.release();
@@ -46,8 +49,11 @@ void createProgramWindows()
 void destroyProgramWindows()
 {
     // The dialogs are children of the main window and go with it.
-    delete Form1;
-    frmaddurl = nullptr;
-    frmrozdel = nullptr;
-    SettingsPath.clear();
+    delete mainWindow;
+    mainWindow = nullptr;
+}
+
+MainWindow* programWindow()
+{
+    return mainWindow;
 }

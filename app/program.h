@@ -2,14 +2,18 @@
 // Start-up and end of the program's windows, apart from the message loop, so
 // that tests can start and end the program in-process.
 
+class MainWindow;
 class QApplication;
 
 // Style and font that the fixed layouts are drawn for.
 void setUpApplication(QApplication& application);
 
-// The main window (which runs its creation handler), then the page dialog and
-// the split dialog, hidden.
+// The main window, with its page dialog and split dialog hidden; it runs its
+// creation handler.
 void createProgramWindows();
 
 // Destroys the three windows without running any handler of the program.
 void destroyProgramWindows();
+
+// The main window while the program's windows exist, else null.
+MainWindow* programWindow();

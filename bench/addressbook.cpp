@@ -1,13 +1,12 @@
 // Loading and saving an address book of 10,000 entries, against reading and
-// writing the same bytes raw. The load is what the start does:
-// LoadAddressBook (read, decode, the grid) and FillNamePicker (the name
-// field's list); the save is SaveAddressBook. The file layer on its own is
+// writing the same bytes raw. The load is what the start does: the address
+// book view's load (read, decode, the grid) and the name picker's refill (the
+// name field's list); the save is the view's save. The file layer on its own is
 // shown beside them. Runs with the heap pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
@@ -66,25 +65,26 @@ int main(int argc, char* argv[])
     // from a grid of one entry row, as at start-up.
     createProgramWindows();
     const bench::Time load = measure(kRuns, [&] {
-        Form1->StringGrid1->setGridRowCount(2);
-        Form1->LoadAddressBook();
-        Form1->FillNamePicker();
+        bench::control<StringGrid>("StringGrid1")->setGridRowCount(2);
+        bench::loadAddressBook();
+        bench::fillNamePicker();
     });
-    const bench::Time picker = measure(kRuns, [&] { Form1->FillNamePicker(); });
-    const bench::Time save = measure(kRuns, [&] { Form1->SaveAddressBook(); });
+    const bench::Time picker = measure(kRuns, [&] { bench::fillNamePicker(); });
+    const bench::Time save = measure(kRuns, [&] { bench::saveAddressBook(); });
 
     char title[128];
     std::snprintf(title, sizeof title, "address book: %d entries, %lld bytes, %d names, %s",
-                  Form1->StringGrid1->gridRowCount() - 1, static_cast<long long>(bytes.size()),
-                  Form1->ComboBox1->count(), heap);
+                  bench::control<StringGrid>("StringGrid1")->gridRowCount() - 1,
+                  static_cast<long long>(bytes.size()),
+                  bench::control<ComboEdit>("ComboBox1")->count(), heap);
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("raw write (QSaveFile, commit)", rawWrite);
     bench::row("file layer: read, decode, split", fileLoad, rawRead, "raw read");
     bench::row("file layer: format, encode, safe write", fileSave, rawWrite, "raw write");
-    bench::row("load: LoadAddressBook + FillNamePicker", load, rawRead, "raw read");
-    bench::row("  of which FillNamePicker", picker, rawRead, "raw read");
-    bench::row("save: SaveAddressBook", save, rawWrite, "raw write");
+    bench::row("load: address book + name picker", load, rawRead, "raw read");
+    bench::row("  of which the name picker", picker, rawRead, "raw read");
+    bench::row("save: address book", save, rawWrite, "raw write");
     bench::row("load + save", bench::sum(load, save), bench::sum(rawRead, rawWrite),
                "raw read + write");
 

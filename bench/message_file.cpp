@@ -6,7 +6,6 @@
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "editor/message_format.h"
 #include "toolkit/memo.h"
@@ -84,7 +83,7 @@ int main(int argc, char* argv[])
     bench::ProgramRun run(argc, argv);
     const QTemporaryDir& folder = run.folder;
     createProgramWindows();
-    Form1->show();
+    bench::mainWindow()->show();
     QCoreApplication::processEvents();
 
     const QString input = folder.filePath(QStringLiteral("in.txt"));
@@ -110,10 +109,10 @@ int main(int argc, char* argv[])
     // Through the main window: each open replaces the whole text and shows
     // it, each save writes it.
     const bench::Time open = measure(kRuns, [&] {
-        Form1->openMessageFile(input);
+        bench::openMessageFile(input);
         QCoreApplication::processEvents();
     });
-    const bench::Time save = measure(kRuns, [&] { Form1->SaveText(output); });
+    const bench::Time save = measure(kRuns, [&] { bench::saveText(output); });
 
     QFile saved(output);
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes) {

@@ -3,7 +3,11 @@
 // caller names another, set up as the program sets itself up, with its files
 // in a fresh folder that is gone afterwards.
 
+#include "app/main_window.h"
 #include "app/program.h"
+#include "editor/editor_view.h"
+#include "gateways/settings_file.h"
+#include "phonebook/address_book_view.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
@@ -34,5 +38,50 @@ struct ProgramRun : OffscreenUnlessNamed {
     QApplication application;
     QTemporaryDir folder;
 };
+
+// The main window and its controls by name, and the program's routines a
+// benchmark times: the one place that knows which window or view holds them.
+inline QWidget* mainWindow()
+{
+    return programWindow();
+}
+
+template <typename T> T* control(const char* name)
+{
+    return programWindow() ? programWindow()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+inline void loadAddressBook()
+{
+    programWindow()->addressBookView()->load();
+}
+inline void fillNamePicker()
+{
+    programWindow()->fillNamePicker();
+}
+inline void saveAddressBook()
+{
+    programWindow()->addressBookView()->save();
+}
+inline void openMessageFile(const QString& fileName)
+{
+    programWindow()->editorView()->openMessageFile(fileName);
+}
+inline void saveText(const QString& fileName)
+{
+    programWindow()->editorView()->saveText(fileName);
+}
+inline void loadSettings()
+{
+    programWindow()->loadSettings();
+}
+inline void fillPagePicker()
+{
+    programWindow()->fillPagePicker();
+}
+inline void saveSettings()
+{
+    programWindow()->saveSettings(false);
+}
 
 } // namespace bench

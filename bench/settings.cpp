@@ -1,16 +1,15 @@
 // Loading and saving a settings file of 1,000 pages, against reading and
-// writing the same bytes raw. The load is what the start does: LoadSettings
-// (read, parse, the page list) and FillPagePicker (the page field's list);
-// the save is SaveSettings. The file layer on its own (parse once, read every
+// writing the same bytes raw. The load is what the start does: the settings load
+// (read, parse, the page list) and the page picker refill (the page field's list);
+// the save is the settings save. The file layer on its own (parse once, read every
 // key; write every key, save whole) is shown beside them. Runs with the heap
 // pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/convert.h"
 #include "toolkit/list_view.h"
@@ -44,7 +43,7 @@ QByteArray settingsFile()
     return profile.bytes();
 }
 
-// What LoadSettings reads, as it reads it, without the window.
+// What the settings load reads, as it reads it, without the window.
 qsizetype loadFileLayer(const QString& path)
 {
     const Profile profile = Profile::load(path);
@@ -63,7 +62,7 @@ qsizetype loadFileLayer(const QString& path)
     return seen;
 }
 
-// What SaveSettings writes, as it writes it, without the window; the first
+// What the settings save writes, as it writes it, without the window; the first
 // value alternates so that every save writes the file.
 void saveFileLayer(const QString& path, const QStringList& pages, const QStringList& lengths,
                    bool top)
@@ -118,16 +117,17 @@ int main(int argc, char* argv[])
     // The whole program: the main window with its page list and page field.
     createProgramWindows();
     const bench::Time windowLoad = measure(20, [&] {
-        Form1->ListView1->deleteAllRows();
-        LoadSettings();
-        Form1->FillPagePicker();
+        bench::control<ListView>("ListView1")->deleteAllRows();
+        bench::loadSettings();
+        bench::fillPagePicker();
     });
     const bench::Time windowSave = measure(20, [&] {
-        Form1->sbtop->setChecked(!Form1->sbtop->isChecked());
-        SaveSettings(false);
+        bench::control<SpeedButton>("sbtop")->setChecked(
+            !bench::control<SpeedButton>("sbtop")->isChecked());
+        bench::saveSettings();
     });
-    const int rows = Form1->ListView1->rowCount();
-    const int entries = Form1->cborun->count();
+    const int rows = bench::control<ListView>("ListView1")->rowCount();
+    const int entries = bench::control<ComboEdit>("cborun")->count();
     destroyProgramWindows();
 
     char title[96];
@@ -138,8 +138,8 @@ int main(int argc, char* argv[])
     bench::row("raw write (QSaveFile, commit)", rawWrite);
     bench::row("file layer: read, parse, read every key", load, rawRead, "raw read");
     bench::row("file layer: write every key, save", save, rawWrite, "raw write");
-    bench::row("load: LoadSettings + FillPagePicker", windowLoad, rawRead, "raw read");
-    bench::row("save: SaveSettings", windowSave, rawWrite, "raw write");
+    bench::row("load: settings + page picker", windowLoad, rawRead, "raw read");
+    bench::row("save: settings", windowSave, rawWrite, "raw write");
     bench::row("load + save", bench::sum(windowLoad, windowSave), bench::sum(rawRead, rawWrite),
                "raw read + write");
     return sink == 0 || rows != kPages || entries != kPages;

@@ -4,7 +4,6 @@
 
 #include "bench/program_run.h"
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
 #include "toolkit/memo.h"
 
@@ -41,7 +40,7 @@ double medianMicroseconds(std::vector<qint64> nanoseconds)
 
 double keystrokeMedian(qsizetype length)
 {
-    Memo* memo = Form1->Memo1;
+    Memo* memo = bench::control<Memo>("Memo1");
     memo->loadText(sampleText(length));
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(memo->document()->characterCount() / 2);
@@ -70,8 +69,8 @@ int main(int argc, char* argv[])
 {
     bench::ProgramRun run(argc, argv);
     createProgramWindows();
-    Form1->show();
-    Form1->Memo1->setFocus();
+    bench::mainWindow()->show();
+    bench::control<Memo>("Memo1")->setFocus();
 
     const double small = keystrokeMedian(10'000);
     const double large = keystrokeMedian(1'000'000);

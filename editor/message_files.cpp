@@ -1,44 +1,46 @@
-// New, open and save of message files, and the modified flag.
+// The editor view's message file commands: new, open, save and save as, and
+// the modified flag.
 
-#include "app/Zelvik_u.h"
+#include "editor/editor_view.h"
 #include "editor/message_format.h"
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
 
-bool TForm1::SaveText(const QString& FileName)
+void EditorView::saveText(const QString& fileName)
 {
-    messageformat::writeFile(FileName, Memo1->text());
-    Modified = false;
-    sbsave->setEnabled(false);
-    return true;
+    messageformat::writeFile(fileName, text_->text());
+    modified_ = false;
+    saveButton_->setEnabled(false);
 }
 
-bool TForm1::SaveTextAs(QString& FileName)
+bool EditorView::saveTextAs(QString& fileName)
 {
-    SaveDialog1.fileName = FileName;
-    if (!SaveDialog1.execute(this))
+    saveDialog_.fileName = fileName;
+    if (!saveDialog_.execute(window()))
         return false;
     // The name is taken only once the file is written: after a failed save a
     // later Save must not write silently to a file the caption does not show.
-    const QString chosen = SaveDialog1.fileName;
-    SaveText(chosen);
-    FileName = chosen;
-    setWindowTitle(QStringLiteral("Zelvik - ") + FileName);
+    const QString chosen = saveDialog_.fileName;
+    saveText(chosen);
+    fileName = chosen;
+    emit captionChanged(QStringLiteral("Zelvik - ") + fileName);
     return true;
 }
 
-bool TForm1::saveCurrentText()
+bool EditorView::saveCurrentText()
 {
-    if (!CurrentFileName.isEmpty())
-        return SaveText(CurrentFileName);
-    return SaveTextAs(CurrentFileName);
+    if (!fileName_.isEmpty()) {
+        saveText(fileName_);
+        return true;
+    }
+    return saveTextAs(fileName_);
 }
 
-bool TForm1::askToSaveChanges()
+bool EditorView::askToSaveChanges()
 {
-    if (!Modified)
+    if (!modified_)
         return true;
-    switch (askQuestion(this, QStringLiteral("Uložit zmeny?"), BoxType::Confirmation,
+    switch (askQuestion(window(), QStringLiteral("Uložit zmeny?"), BoxType::Confirmation,
                         BoxButtons::YesNoCancel)) {
     case Answer::Yes:
         // A cancelled save dialog cancels the whole command, so the text is
@@ -51,69 +53,69 @@ bool TForm1::askToSaveChanges()
     }
 }
 
-void TForm1::showTextState()
+void EditorView::showTextState()
 {
-    UpdateCounters();
-    const bool hasText = !Memo1->isEmpty();
-    sbcopy->setEnabled(hasText);
-    SpeedButton2->setEnabled(hasText);
-    sbtnrozdel->setEnabled(hasText);
+    updateCounters();
+    const bool hasText = !text_->isEmpty();
+    copyButton_->setEnabled(hasText);
+    clearButton_->setEnabled(hasText);
+    splitButton_->setEnabled(hasText);
 }
 
-void TForm1::sbnovyClick()
+void EditorView::newMessage()
 {
     if (!askToSaveChanges())
         return;
-    Memo1->clearText();
-    Modified = false;
-    CurrentFileName.clear();
-    setWindowTitle(QStringLiteral("Zelvik"));
+    text_->clearText();
+    modified_ = false;
+    fileName_.clear();
+    emit captionChanged(QStringLiteral("Zelvik"));
     showTextState();
 }
 
-void TForm1::sbopenClick()
+void EditorView::openMessage()
 {
     if (!askToSaveChanges())
         return;
-    if (!OpenDialog1.execute(this))
+    if (!openDialog_.execute(window()))
         return;
-    openMessageFile(OpenDialog1.fileName);
+    openMessageFile(openDialog_.fileName);
 }
 
-void TForm1::openMessageFile(const QString& fileName)
+void EditorView::openMessageFile(const QString& fileName)
 {
     // Read and checked in full before the text area is touched, so a failed
     // Open keeps the text.
     const QString text = messageformat::readFile(fileName, Memo::kCapacity);
-    Memo1->clearText();
-    Memo1->loadText(text);
-    CurrentFileName = fileName;
-    Modified = false;
-    setWindowTitle(QStringLiteral("Zelvik - ") + CurrentFileName);
-    sbsave->setEnabled(false);
+    text_->clearText();
+    text_->loadText(text);
+    fileName_ = fileName;
+    modified_ = false;
+    emit captionChanged(QStringLiteral("Zelvik - ") + fileName_);
+    saveButton_->setEnabled(false);
     showTextState();
 }
 
-void TForm1::sbsaveClick()
+void EditorView::save()
 {
     saveCurrentText();
 }
 
-void TForm1::sbsaveasClick()
+void EditorView::saveAs()
 {
-    SaveTextAs(CurrentFileName);
+    saveTextAs(fileName_);
 }
 
-bool TForm1::askToSaveTextAtClose()
+bool EditorView::askToSaveAtClose()
 {
-    if (!Modified)
+    if (!modified_)
         return true;
-    switch (askQuestion(this, QStringLiteral("Ulozit zmeny ? "), BoxType::Information,
+    switch (askQuestion(window(), QStringLiteral("Ulozit zmeny ? "), BoxType::Information,
                         BoxButtons::YesNoCancel)) {
     case Answer::Yes:
         // Always through the dialog, filled with the current name; cancelling
         // it keeps the window open rather than losing the text.
-        return SaveTextAs(CurrentFileName);
+        return saveTextAs(fileName_);
     case Answer::No:
         return true;
     default:

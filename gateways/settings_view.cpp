@@ -1,166 +1,246 @@
-// The settings view: browser choice and the page list.
+#include "settings_view.h"
 
-#include "app/Zelvik_u.h"
-#include "gateways/frmaddurl_u.h"
-#include "gateways/inifile.h"
+#include "gateways/page_dialog.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/list_view.h"
-#include "toolkit/panel.h"
+#include "toolkit/shell.h"
 #include "toolkit/speed_button.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 
-void TForm1::buildSettingsView()
+SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
+    : Panel(window)
+    , browserDialog_(FileDialog::Mode::Open, QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
 {
-    pnlsetup = placed(new Panel(this), "pnlsetup", 0, 0, 417, 257);
+    placed(this, "pnlsetup", 0, 0, 417, 257);
 
-    GroupBox1 = placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), pnlsetup),
-                       "GroupBox1", 8, 8, 401, 81);
-    CheckBox1 = placed(
-        new QCheckBox(QStringLiteral("Pouzivaj moj predvoleny internetovy prehliadac"), GroupBox1),
+    auto* browserBox =
+        placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), this), "GroupBox1",
+               8, 8, 401, 81);
+    defaultBrowserBox_ = placed(
+        new QCheckBox(QStringLiteral("Pouzivaj moj predvoleny internetovy prehliadac"), browserBox),
         "CheckBox1", 16, 24, 361, 17);
-    CheckBox1->setChecked(true);
-    auto* browserCommand = placed(new Edit(GroupBox1), "Editrunbrowser", 8, 48, 345, 21);
-    Editrunbrowser = browserCommand;
-    sbtfolder = placedSpeedButton(GroupBox1, "sbtfolder", 360, 48, 33, 25);
+    defaultBrowserBox_->setChecked(true);
+    auto* browserCommand = placed(new Edit(browserBox), "Editrunbrowser", 8, 48, 345, 21);
+    browserCommandEdit_ = browserCommand;
+    browseButton_ = placedSpeedButton(browserBox, "sbtfolder", 360, 48, 33, 25);
 
-    GroupBox2 =
-        placed(new QGroupBox(QStringLiteral("WWW stranky z ktorych posielas SMS"), pnlsetup),
+    auto* pagesBox =
+        placed(new QGroupBox(QStringLiteral("WWW stranky z ktorych posielas SMS"), this),
                "GroupBox2", 8, 88, 401, 129);
-    ListView1 = placed(new ListView(GroupBox2), "ListView1", 8, 16, 297, 105);
-    ListView1->addColumn(QStringLiteral("WWW stranka"), 210);
-    ListView1->addColumn(QStringLiteral("Dlzka sms"), 80);
-    SpeedButton9 =
-        placedSpeedButton(GroupBox2, "SpeedButton9", 312, 16, 81, 25, QStringLiteral("Pridaj"));
-    sbtnEdit = placedSpeedButton(GroupBox2, "sbtnEdit", 312, 48, 81, 25, QStringLiteral("Edituj"));
-    sbtnEdit->setEnabled(false);
-    SbtnVymaz = placedSpeedButton(GroupBox2, "SbtnVymaz", 312, 80, 81, 25, QStringLiteral("Vymaz"));
-    SbtnVymaz->setEnabled(false);
+    pageList_ = placed(new ListView(pagesBox), "ListView1", 8, 16, 297, 105);
+    pageList_->addColumn(QStringLiteral("WWW stranka"), 210);
+    pageList_->addColumn(QStringLiteral("Dlzka sms"), 80);
+    addPageButton_ =
+        placedSpeedButton(pagesBox, "SpeedButton9", 312, 16, 81, 25, QStringLiteral("Pridaj"));
+    editPageButton_ =
+        placedSpeedButton(pagesBox, "sbtnEdit", 312, 48, 81, 25, QStringLiteral("Edituj"));
+    editPageButton_->setEnabled(false);
+    deletePageButton_ =
+        placedSpeedButton(pagesBox, "SbtnVymaz", 312, 80, 81, 25, QStringLiteral("Vymaz"));
+    deletePageButton_->setEnabled(false);
 
-    BitBtn3 = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), pnlsetup), "BitBtn3",
-                     216, 224, 89, 25);
-    BitBtn3->setEnabled(false);
-    BitBtn4 = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), pnlsetup),
-                     "BitBtn4", 320, 224, 89, 25);
-    setViewTabOrder(pnlsetup, {BitBtn3, Editrunbrowser, CheckBox1, BitBtn4, ListView1});
+    okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "BitBtn3",
+                       216, 224, 89, 25);
+    okButton_->setEnabled(false);
+    cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
+                           "BitBtn4", 320, 224, 89, 25);
+
+    // The page dialog, made once and reused; a window of its own.
+    pageDialog_ = new PageDialog(window);
 
     // The check box's click follows every change of its state, also from code.
-    bind(CheckBox1, &QCheckBox::toggled, [this] { CheckBox1Click(); });
-    bind(browserCommand, &Edit::clicked, [this] { ListView1Click(); });
-    bind(sbtfolder, &SpeedButton::clicked, [this] { sbtfolderClick(); });
-    bind(ListView1, &ListView::listClicked, [this] { ListView1Click(); });
+    gate.bind(this, defaultBrowserBox_, &QCheckBox::toggled,
+              [this] { setDefaultBrowserClicked(); });
+    gate.bind(this, browserCommand, &Edit::clicked, [this] { okButton_->setEnabled(true); });
+    gate.bind(this, browseButton_, &SpeedButton::clicked, [this] { chooseBrowser(); });
+    gate.bind(this, pageList_, &ListView::listClicked, [this] { okButton_->setEnabled(true); });
     // What the close may write; a load's own changes do not count.
-    connect(browserCommand, &QLineEdit::textChanged, this,
-            [this] { settingStates.setChanged(Setting::BrowserCommand); });
+    gate.bind(this, browserCommand, &QLineEdit::textChanged,
+              [this] { emit settingChanged(Setting::BrowserCommand); });
     // Rows added, edited, renamed in place or deleted, by any command.
-    const QAbstractItemModel* pages = ListView1->model();
-    const auto pagesChanged = [this] { settingStates.setChanged(Setting::PageList); };
-    connect(pages, &QAbstractItemModel::rowsInserted, this, pagesChanged);
-    connect(pages, &QAbstractItemModel::rowsRemoved, this, pagesChanged);
-    connect(pages, &QAbstractItemModel::dataChanged, this, pagesChanged);
-    connect(pages, &QAbstractItemModel::modelReset, this, pagesChanged);
-    bind(ListView1, &ListView::selectItem, [this] { ListView1SelectItem(); });
-    bind(SpeedButton9, &SpeedButton::clicked, [this] { SpeedButton9Click(); });
-    bind(sbtnEdit, &SpeedButton::clicked, [this] { sbtnEditClick(); });
-    bind(SbtnVymaz, &SpeedButton::clicked, [this] { SbtnVymazClick(); });
-    bind(BitBtn3, &BitButton::clicked, [this] { BitBtn3Click(); });
-    bind(BitBtn4, &BitButton::clicked, [this] { BitBtn4Click(); });
+    const QAbstractItemModel* pages = pageList_->model();
+    const auto pagesChanged = [this] { emit settingChanged(Setting::PageList); };
+    gate.bind(this, pages, &QAbstractItemModel::rowsInserted, pagesChanged);
+    gate.bind(this, pages, &QAbstractItemModel::rowsRemoved, pagesChanged);
+    gate.bind(this, pages, &QAbstractItemModel::dataChanged, pagesChanged);
+    gate.bind(this, pages, &QAbstractItemModel::modelReset, pagesChanged);
+    gate.bind(this, pageList_, &ListView::selectItem, [this] { selectPage(); });
+    gate.bind(this, addPageButton_, &SpeedButton::clicked, [this] { addPage(); });
+    gate.bind(this, editPageButton_, &SpeedButton::clicked, [this] { editPage(); });
+    gate.bind(this, deletePageButton_, &SpeedButton::clicked, [this] { deletePage(); });
+    gate.bind(this, okButton_, &BitButton::clicked, [this] {
+        emit confirmed();
+        emit closeRequested();
+    });
+    gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
 }
 
-void TForm1::SpeedButton8Click()
+QList<QWidget*> SettingsView::tabOrder() const
 {
-    setViewFlag(pnlsetup, true);
-    setViewFlag(Panel5, false);
-    setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
+    return {okButton_, browserCommandEdit_, defaultBrowserBox_, cancelButton_, pageList_};
 }
 
-void TForm1::CheckBox1Click()
+bool SettingsView::usesDefaultBrowser() const
 {
-    settingStates.setChanged(Setting::BrowserChoice);
-    BitBtn3->setEnabled(true);
-    const bool defaultBrowser = CheckBox1->isChecked();
-    Editrunbrowser->setEnabled(!defaultBrowser);
-    sbtfolder->setEnabled(!defaultBrowser);
+    return defaultBrowserBox_->isChecked();
 }
 
-void TForm1::sbtfolderClick()
+void SettingsView::setDefaultBrowser(bool useDefault)
 {
-    if (!OpenDialog2.execute(this))
+    // A change of the check box runs its click handler.
+    defaultBrowserBox_->setChecked(useDefault);
+    browserCommandEdit_->setEnabled(!useDefault);
+    browseButton_->setEnabled(!useDefault);
+}
+
+QString SettingsView::browserCommand() const
+{
+    return browserCommandEdit_->text();
+}
+
+void SettingsView::setBrowserCommand(const QString& command)
+{
+    browserCommandEdit_->setText(command);
+}
+
+QList<Page> SettingsView::pages() const
+{
+    QList<Page> pages;
+    pages.reserve(pageList_->rowCount());
+    for (int i = 0; i < pageList_->rowCount(); ++i) {
+        const QTreeWidgetItem* row = pageList_->row(i);
+        pages.append({row->text(0), row->text(1)});
+    }
+    return pages;
+}
+
+void SettingsView::appendPages(const QList<Page>& pages)
+{
+    QStringList addresses;
+    QStringList lengths;
+    addresses.reserve(pages.size());
+    lengths.reserve(pages.size());
+    for (const Page& page : pages) {
+        addresses.append(page.address);
+        lengths.append(page.length);
+    }
+    // All rows in one insertion; the last one is the page added last.
+    if (QTreeWidgetItem* last = pageList_->addRows(addresses, lengths))
+        lastAddedPage_ = last;
+}
+
+QStringList SettingsView::pageAddresses() const
+{
+    QStringList addresses;
+    addresses.reserve(pageList_->rowCount());
+    for (int i = 0; i < pageList_->rowCount(); ++i)
+        addresses.append(pageList_->row(i)->text(0));
+    return addresses;
+}
+
+std::optional<QString> SettingsView::pageLength(int index) const
+{
+    if (const QTreeWidgetItem* row = index >= 0 ? pageList_->row(index) : nullptr)
+        return row->text(1);
+    return std::nullopt;
+}
+
+void SettingsView::openInBrowser(const QString& address) const
+{
+    // An empty browser command opens the address as the default browser does,
+    // rather than running the address as a program.
+    const QString command = browserCommandEdit_->text();
+    if (defaultBrowserBox_->isChecked() || command.trimmed().isEmpty()) {
+        if (!shell::openAddress(address))
+            throw Error(QStringLiteral("Adresu sa nepodarilo otvorit: ") + address);
+    } else if (!shell::startCommand(command, address)) {
+        throw Error(QStringLiteral("Prehliadac sa nepodarilo spustit: ") + command);
+    }
+}
+
+void SettingsView::setDefaultBrowserClicked()
+{
+    emit settingChanged(Setting::BrowserChoice);
+    okButton_->setEnabled(true);
+    const bool defaultBrowser = defaultBrowserBox_->isChecked();
+    browserCommandEdit_->setEnabled(!defaultBrowser);
+    browseButton_->setEnabled(!defaultBrowser);
+}
+
+void SettingsView::chooseBrowser()
+{
+    if (!browserDialog_.execute(window()))
         return;
-    Editrunbrowser->clear();
-    Editrunbrowser->setText(OpenDialog2.fileName);
+    browserCommandEdit_->clear();
+    browserCommandEdit_->setText(browserDialog_.fileName);
 }
 
-void TForm1::ListView1Click()
+void SettingsView::selectPage()
 {
-    BitBtn3->setEnabled(true);
-}
-
-void TForm1::ListView1SelectItem()
-{
-    const int selected = ListView1->selectedRow();
-    sbtnEdit->setEnabled(selected >= 0);
-    SbtnVymaz->setEnabled(selected >= 0);
+    const int selected = pageList_->selectedRow();
+    editPageButton_->setEnabled(selected >= 0);
+    deletePageButton_->setEnabled(selected >= 0);
     if (selected >= 0)
-        SelectedPageIndex = selected;
+        selectedPage_ = selected;
 }
 
-void TForm1::SpeedButton9Click()
+void SettingsView::addPage()
 {
-    EditingPage = false;
-    frmaddurl->exec();
-    BitBtn3->setEnabled(true);
+    editingPage_ = false;
+    if (const std::optional<Page> page = pageDialog_->choosePage({QString(), QStringLiteral("0")}))
+        lastAddedPage_ = pageList_->addRow(page->address, page->length);
+    okButton_->setEnabled(true);
 }
 
-void TForm1::sbtnEditClick()
+void SettingsView::editPage()
 {
     // Only the selected row is edited: after "Storno" no row is selected,
     // and the remembered position may hold another page or none.
-    if (ListView1->selectedRow() < 0 || ListView1->selectedRow() != SelectedPageIndex) {
-        sbtnEdit->setEnabled(false);
-        SbtnVymaz->setEnabled(false);
+    if (pageList_->selectedRow() < 0 || pageList_->selectedRow() != selectedPage_) {
+        editPageButton_->setEnabled(false);
+        deletePageButton_->setEnabled(false);
         return;
     }
-    EditingPage = true;
-    frmaddurl->exec();
-    BitBtn3->setEnabled(true);
-}
-
-void TForm1::SbtnVymazClick()
-{
-    // With no selected row there is nothing to ask about.
-    if (ListView1->selectedRow() >= 0 &&
-        askQuestion(this, QStringLiteral("Vymazat polozku ? "), BoxType::Confirmation,
-                    BoxButtons::YesNo) == Answer::Yes) {
-        for (int row = ListView1->selectedRow(); row >= 0; row = ListView1->selectedRow()) {
-            if (ListView1->row(row) == LastAddedPage)
-                LastAddedPage = nullptr;
-            ListView1->deleteRow(row);
+    editingPage_ = true;
+    const QTreeWidgetItem* shown = pageList_->row(selectedPage_);
+    if (const std::optional<Page> page =
+            pageDialog_->choosePage({shown->text(0), shown->text(1)})) {
+        if (QTreeWidgetItem* row = pageList_->row(selectedPage_)) {
+            row->setText(0, page->address);
+            row->setText(1, page->length);
         }
     }
-    SbtnVymaz->setEnabled(false);
-    sbtnEdit->setEnabled(false);
-    BitBtn3->setEnabled(true);
+    okButton_->setEnabled(true);
 }
 
-void TForm1::BitBtn3Click()
+void SettingsView::deletePage()
 {
-    FillPagePicker();
-    setViewFlag(pnlsetup, false);
-    setViewFlag(Panel5, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+    // With no selected row there is nothing to ask about.
+    if (pageList_->selectedRow() >= 0 &&
+        askQuestion(window(), QStringLiteral("Vymazat polozku ? "), BoxType::Confirmation,
+                    BoxButtons::YesNo) == Answer::Yes) {
+        for (int row = pageList_->selectedRow(); row >= 0; row = pageList_->selectedRow()) {
+            if (pageList_->row(row) == lastAddedPage_)
+                lastAddedPage_ = nullptr;
+            pageList_->deleteRow(row);
+        }
+    }
+    deletePageButton_->setEnabled(false);
+    editPageButton_->setEnabled(false);
+    okButton_->setEnabled(true);
 }
 
-void TForm1::BitBtn4Click()
+void SettingsView::cancel()
 {
-    ListView1->deleteAllRows();
-    LastAddedPage = nullptr;
-    LoadSettings();
-    setViewFlag(pnlsetup, false);
-    setViewFlag(Panel5, true);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
-    BitBtn3->setEnabled(false);
+    pageList_->deleteAllRows();
+    lastAddedPage_ = nullptr;
+    if (reload_)
+        reload_();
+    emit closeRequested();
+    // After the reload, whose check box change asks for a confirmation.
+    okButton_->setEnabled(false);
 }

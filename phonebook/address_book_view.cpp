@@ -1,195 +1,184 @@
-// The address book view and the recipient controls of the editor view.
+#include "address_book_view.h"
 
-#include "app/Zelvik_u.h"
+#include "phonebook/address_book_format.h"
+#include "phonebook/address_book_io.h"
 #include "toolkit/bit_button.h"
-#include "toolkit/combo_edit.h"
+#include "toolkit/error.h"
 #include "toolkit/layout.h"
-#include "toolkit/panel.h"
+#include "toolkit/program_folder.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
-
-void TForm1::buildAddressBookView()
+AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
+    : Panel(window)
 {
-    Panel6 = placed(new Panel(this), "Panel6", 0, 0, 417, 257);
-    auto* buttons = placed(new Panel(Panel6), "", 8, 8, 401, 38);
-    SpeedButton4 =
+    placed(this, "Panel6", 0, 0, 417, 257);
+    auto* buttons = placed(new Panel(this), "", 8, 8, 401, 38);
+    addButton_ =
         placedSpeedButton(buttons, "SpeedButton4", 5, 3, 137, 33, QStringLiteral("Pridaj"));
-    sbtndeladres =
+    deleteButton_ =
         placedSpeedButton(buttons, "sbtndeladres", 144, 3, 137, 33, QStringLiteral("Vymaž"));
-    sbtndeladres->setEnabled(false);
+    deleteButton_->setEnabled(false);
 
-    StringGrid1 = placed(new StringGrid(2, Panel6), "StringGrid1", 8, 48, 401, 169);
-    StringGrid1->setCellSize(190, 15);
+    grid_ = placed(new StringGrid(2, this), "StringGrid1", 8, 48, 401, 169);
+    grid_->setCellSize(190, 15);
+    grid_->setCellText(0, 0, QStringLiteral("Meno "));
+    grid_->setCellText(1, 0, QStringLiteral("Telefon "));
 
-    BitBtn1 = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), Panel6), "BitBtn1",
-                     200, 224, 97, 25);
-    BitBtn1->setEnabled(false);
-    BitBtn2 = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), Panel6),
-                     "BitBtn2", 312, 224, 89, 25);
+    okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "BitBtn1",
+                       200, 224, 97, 25);
+    okButton_->setEnabled(false);
+    cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
+                           "BitBtn2", 312, 224, 89, 25);
+
+    gate.bind(this, addButton_, &SpeedButton::clicked, [this] { addEntry(); });
+    gate.bind(this, deleteButton_, &SpeedButton::clicked, [this] { deleteEntry(); });
+    // An open cell editor also closes while the window is being destroyed;
+    // the gate, closed by then, keeps its events from every handler.
+    gate.bind(this, grid_, &StringGrid::gridClicked, [this] { deleteButton_->setEnabled(true); });
+    gate.bind(this, grid_, &StringGrid::selectingCell,
+              [this](int, int row) { selectedRow_ = row; });
+    gate.bind(this, grid_, &StringGrid::editTextSet,
+              [this](int, int, const QString&) { okButton_->setEnabled(true); });
+    gate.bind(this, okButton_, &BitButton::clicked, [this] { confirm(); });
+    gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
+}
+
+QList<QWidget*> AddressBookView::tabOrder() const
+{
     // The grid is no tab stop: it takes the focus by a click or from the
     // program.
-    setViewTabOrder(Panel6, {BitBtn1, BitBtn2});
-
-    bind(SpeedButton4, &SpeedButton::clicked, [this] { SpeedButton4Click(); });
-    bind(sbtndeladres, &SpeedButton::clicked, [this] { sbtndeladresClick(); });
-    // An open cell editor also closes while the window is being destroyed,
-    // after its destructor has run; the grid's events then reach no handler.
-    bind(StringGrid1, &StringGrid::gridClicked, [this] {
-        if (Form1 == this)
-            StringGrid1Click();
-    });
-    bind(StringGrid1, &StringGrid::selectingCell, [this](int column, int row) {
-        if (Form1 == this)
-            StringGrid1SelectCell(column, row);
-    });
-    bind(StringGrid1, &StringGrid::editTextSet, [this](int column, int row, const QString& text) {
-        if (Form1 == this)
-            StringGrid1SetEditText(column, row, text);
-    });
-    bind(BitBtn1, &BitButton::clicked, [this] { BitBtn1Click(); });
-    bind(BitBtn2, &BitButton::clicked, [this] { BitBtn2Click(); });
+    return {okButton_, cancelButton_};
 }
 
-void TForm1::SpeedButton3Click()
+void AddressBookView::load()
 {
-    setViewFlag(Panel5, false);
-    setViewFlag(Panel6, true);
-    StringGrid1->setCurrentGridRow(1);
-    SelectedAddressRow = 1;
-    StringGrid1->setFocus();
-    setWindowTitle(QStringLiteral("ZELvik - Adresár"));
+    const addressbook::FileContents file = addressbook::readFile(filePath_);
+    if (!file.found)
+        return;
+    // A read that failed part-way still leaves what it read in the rows.
+    const QList<addressbook::Entry> entries = addressbook::parse(file.bytes, file.error.isEmpty());
+    if (!entries.isEmpty()) {
+        // The first pair shrinks the grid to one entry row, each further one
+        // adds a row: the rows left over from before are gone.
+        grid_->setGridRowCount(2);
+        grid_->setGridRowCount(int(entries.size()) + 1);
+        QStringList names;
+        QStringList numbers;
+        names.reserve(entries.size());
+        numbers.reserve(entries.size());
+        for (const addressbook::Entry& entry : entries) {
+            names.append(entry.name);
+            numbers.append(entry.number);
+        }
+        grid_->setColumnTexts(0, 1, names);
+        grid_->setColumnTexts(1, 1, numbers);
+    }
+    if (!file.error.isEmpty())
+        throw Error(file.error);
 }
 
-void TForm1::BitBtn1Click()
+void AddressBookView::save() const
 {
-    FillNamePicker();
-    SaveAddressBook();
-    setViewFlag(Panel6, false);
-    setViewFlag(Panel5, true);
-    BitBtn1->setEnabled(false);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
+    QList<addressbook::Entry> entries;
+    const int rows = grid_->gridRowCount();
+    entries.reserve(rows - 1);
+    for (int row = 1; row < rows; ++row)
+        entries.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    makeFilesFolder();
+    addressbook::writeFile(filePath_, addressbook::format(entries));
 }
 
-void TForm1::BitBtn2Click()
+QStringList AddressBookView::names() const
 {
-    if (BitBtn1->isEnabled())
-        LoadAddressBook();
-    setViewFlag(Panel6, false);
-    setViewFlag(Panel5, true);
-    BitBtn1->setEnabled(false);
-    sbtndeladres->setEnabled(false);
-    setWindowTitle(QStringLiteral("ZELvik ") + CurrentFileName);
-}
-
-void TForm1::StringGrid1SelectCell(int, int row)
-{
-    SelectedAddressRow = row;
-}
-
-void TForm1::StringGrid1Click()
-{
-    sbtndeladres->setEnabled(true);
-}
-
-void TForm1::StringGrid1SetEditText(int, int, const QString&)
-{
-    BitBtn1->setEnabled(true);
-}
-
-void TForm1::FillNamePicker()
-{
-    ComboBox1->clearAll();
-    const int rows = StringGrid1->gridRowCount();
+    const int rows = grid_->gridRowCount();
     QStringList names;
     names.reserve(rows - 1);
-    // A name of millions of characters, from a file no one wrote by hand,
-    // would keep the list from opening for minutes: the picker holds the
-    // start of such a name, more than its field can show.
-    constexpr qsizetype kPickerNameLength = 10000;
     for (int row = 1; row < rows; ++row)
-        names.append(StringGrid1->cellText(0, row).left(kPickerNameLength));
-    // All names in one insertion, far faster than one at a time for a long
-    // list; the picker shows no name, as it was cleared.
-    ComboBox1->addEntries(names);
+        names.append(grid_->cellText(0, row));
+    return names;
 }
 
-void TForm1::SpeedButton4Click()
+QString AddressBookView::number(int entry) const
 {
-    const int added = StringGrid1->gridRowCount();
-    StringGrid1->setGridRowCount(added + 1);
-    StringGrid1->setCurrentGridRow(added);
-    StringGrid1->setCurrentGridColumn(0);
+    return grid_->cellText(1, entry + 1);
 }
 
-void TForm1::sbtndeladresClick()
+void AddressBookView::enter()
+{
+    grid_->setCurrentGridRow(1);
+    selectedRow_ = 1;
+    grid_->setFocus();
+}
+
+void AddressBookView::confirm()
+{
+    emit confirmed();
+    save();
+    emit closeRequested();
+    okButton_->setEnabled(false);
+}
+
+void AddressBookView::cancel()
+{
+    if (okButton_->isEnabled())
+        load();
+    emit closeRequested();
+    okButton_->setEnabled(false);
+    deleteButton_->setEnabled(false);
+}
+
+void AddressBookView::addEntry()
+{
+    const int added = grid_->gridRowCount();
+    grid_->setGridRowCount(added + 1);
+    grid_->setCurrentGridRow(added);
+    grid_->setCurrentGridColumn(0);
+}
+
+void AddressBookView::deleteEntry()
 {
     // Only an entry row can be deleted; row 0 is the header and a row past
     // the end holds nothing.
-    const int rows = StringGrid1->gridRowCount();
-    const int doomed = SelectedAddressRow;
+    const int rows = grid_->gridRowCount();
+    const int doomed = selectedRow_;
     if (doomed < 1 || doomed >= rows)
         return;
-    BitBtn1->setEnabled(true);
-    const QString question = QStringLiteral("Vymazat polozku ") + StringGrid1->cellText(0, doomed) +
+    okButton_->setEnabled(true);
+    const QString question = QStringLiteral("Vymazat polozku ") + grid_->cellText(0, doomed) +
                              QStringLiteral(" z adresara ? ");
     // Only a clear yes deletes; closing the box is a no.
-    if (askQuestion(this, question, BoxType::Information, BoxButtons::YesNo) != Answer::Yes)
+    if (askQuestion(window(), question, BoxType::Information, BoxButtons::YesNo) != Answer::Yes)
         return;
     // Checked again after the modal box, so that no path deletes past the end.
-    const int count = StringGrid1->gridRowCount();
+    const int count = grid_->gridRowCount();
     if (doomed >= count)
         return;
     if (count == 2) {
-        StringGrid1->setCellText(0, 1, QString());
-        StringGrid1->setCellText(1, 1, QString());
+        grid_->setCellText(0, 1, QString());
+        grid_->setCellText(1, 1, QString());
         return;
     }
     // Each row below moves up one place; the last row goes.
     QStringList names;
     QStringList numbers;
     for (int row = doomed + 1; row < count; ++row) {
-        names.append(StringGrid1->cellText(0, row));
-        numbers.append(StringGrid1->cellText(1, row));
+        names.append(grid_->cellText(0, row));
+        numbers.append(grid_->cellText(1, row));
     }
-    StringGrid1->setColumnTexts(0, doomed, names);
-    StringGrid1->setColumnTexts(1, doomed, numbers);
-    StringGrid1->setGridRowCount(count - 1);
+    grid_->setColumnTexts(0, doomed, names);
+    grid_->setColumnTexts(1, doomed, numbers);
+    grid_->setGridRowCount(count - 1);
 }
 
-void TForm1::ComboBox1Change()
+bool AddressBookView::askToSaveAtClose()
 {
-    const int index = ComboBox1->currentIndex();
-    if (index < 0)
-        return;
-    const QString number = StringGrid1->cellText(1, index + 1);
-    if (Edit1->text() != number)
-        Edit1->setText(number);
-}
-
-void TForm1::Edit1Change()
-{
-    SpeedButton6->setEnabled(!Edit1->text().isEmpty());
-}
-
-void TForm1::SpeedButton6Click()
-{
-    Edit1->selectAll();
-    if (Edit1->hasSelectedText())
-        QGuiApplication::clipboard()->setText(Edit1->selectedText());
-}
-
-bool TForm1::askToSaveAddressBookAtClose()
-{
-    if (!BitBtn1->isEnabled())
+    if (!okButton_->isEnabled())
         return true;
-    switch (askQuestion(this, QStringLiteral("Ulozit zmeny v adresari ? "), BoxType::Information,
-                        BoxButtons::YesNoCancel)) {
+    switch (askQuestion(window(), QStringLiteral("Ulozit zmeny v adresari ? "),
+                        BoxType::Information, BoxButtons::YesNoCancel)) {
     case Answer::Yes:
-        BitBtn1Click();
+        confirm();
         return true;
     case Answer::No:
         return true;

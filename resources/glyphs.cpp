@@ -2,7 +2,9 @@
 
 #include "toolkit/speed_button.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QIcon>
 #include <QImageReader>
 #include <QList>
 #include <QPainter>
@@ -60,18 +62,39 @@ constexpr Glyph kGlyphs[] = {
     {"SbtnVymaz", "delete", 1},
 };
 
-QPixmap picture(const char* name)
+QImage readPicture(const QString& name)
 {
     // Read as PNG, which Qt reads by itself: a reader left to find the format
     // loads every image format plugin first, which would slow the start.
-    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)), "png");
+    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(name), "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
+// The picture for a screen of the given pixel ratio. Qt picks @2x files for
+// icons only, so the choice is made here: a scaled screen gets the image
+// rendered at twice the size, brought to the exact ratio when it is not 2.
+// Each image is a whole number of pixels, so the ratio is rounded to it.
+QPixmap picture(const char* name, qreal ratio)
+{
+    const QString base = QLatin1String(name);
+    if (ratio <= 1.0)
+        return QPixmap::fromImage(readPicture(base));
+    QImage image = readPicture(base + QStringLiteral("@2x"));
+    const int pixels = qRound(kImageSize * ratio);
+    if (pixels != 2 * kImageSize && !image.isNull())
+        image = image.scaled(image.width() * pixels / (2 * kImageSize),
+                             image.height() * pixels / (2 * kImageSize), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    image.setDevicePixelRatio(qreal(pixels) / kImageSize);
+    return QPixmap::fromImage(image);
+}
+
+// An image of a strip, in the strip's pixels: the strips are one image high.
 QPixmap image(const QPixmap& strip, int index)
 {
-    return strip.copy(index * kImageSize, 0, kImageSize, kImageSize);
+    const int pixels = strip.height();
+    return strip.copy(index * pixels, 0, pixels, pixels);
 }
 
 // The strip a button of the given number of looks shows: normal; normal and
@@ -92,10 +115,12 @@ QPixmap glyphStrip(const QPixmap& drawn, int images, const QWidget* button)
         looks = {up, disabled};
         break;
     default:
-        looks = {up, disabled, up, image(drawn, drawn.width() / kImageSize - 1)};
+        looks = {up, disabled, up, image(drawn, drawn.width() / drawn.height() - 1)};
         break;
     }
-    QPixmap strip(kImageSize * int(looks.size()), kImageSize);
+    // Built at the pictures' ratio; painted in 16-pixel steps.
+    QPixmap strip(drawn.height() * int(looks.size()), drawn.height());
+    strip.setDevicePixelRatio(drawn.devicePixelRatio());
     strip.fill(Qt::transparent);
     QPainter painter(&strip);
     for (int i = 0; i < looks.size(); ++i)
@@ -107,6 +132,11 @@ QPixmap glyphStrip(const QPixmap& drawn, int images, const QWidget* button)
 
 void applyGlyphs(QWidget* window)
 {
+    applyGlyphs(window, window->devicePixelRatioF());
+}
+
+void applyGlyphs(QWidget* window, qreal ratio)
+{
     registerPictures();
     QHash<QByteArray, QPixmap> loaded;
     for (const Glyph& glyph : kGlyphs) {
@@ -115,7 +145,7 @@ void applyGlyphs(QWidget* window)
             continue;
         QPixmap& drawn = loaded[glyph.picture];
         if (drawn.isNull())
-            drawn = picture(glyph.picture);
+            drawn = picture(glyph.picture, ratio);
         button->setGlyph(glyphStrip(drawn, glyph.images, button), glyph.images);
     }
 }
@@ -123,5 +153,15 @@ void applyGlyphs(QWidget* window)
 QPixmap programIcon()
 {
     registerPictures();
-    return picture("zelvik");
+    return picture("zelvik", qApp->devicePixelRatio());
+}
+
+QIcon programWindowIcon()
+{
+    registerPictures();
+    // Both sizes, so that the desktop takes the one it shows.
+    QIcon icon;
+    icon.addPixmap(picture("zelvik", 1.0));
+    icon.addPixmap(QPixmap::fromImage(readPicture(QStringLiteral("zelvik@2x"))));
+    return icon;
 }

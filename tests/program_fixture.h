@@ -3,8 +3,8 @@
 // folder of its own, controls found by name, modal boxes answered as a user
 // would answer them.
 
-#include "app/Zelvik_u.h"
 #include "app/program.h"
+#include "program_state.h"
 #include "toolkit/program_folder.h"
 
 #include <QAbstractButton>
@@ -51,14 +51,14 @@ public:
     void start()
     {
         createProgramWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QApplication::setActiveWindow(Form1);
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QApplication::setActiveWindow(mainWindow());
     }
 
     void stop()
     {
-        if (Form1)
+        if (mainWindow())
             destroyProgramWindows();
     }
 
@@ -72,10 +72,10 @@ private:
 template <typename T> T* control(const char* name)
 {
     QList<T*> all;
-    if (Form1)
-        all = Form1->findChildren<T*>(QString::fromLatin1(name));
+    if (mainWindow())
+        all = mainWindow()->findChildren<T*>(QString::fromLatin1(name));
     for (T* found : all)
-        if (found->window() == Form1)
+        if (found->window() == mainWindow())
             return found;
     if (all.isEmpty())
         qWarning("no control %s", name);

@@ -1,13 +1,28 @@
 #include "program_folder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
-QString& folderOverride()
+// The two files the program keeps; they always move together.
+const char* const kFileNames[] = {"zelvik.ini", "adrbook.txt"};
+
+struct Folders {
+    QString programOverride;
+    QString files;
+    bool filesInUserFolder = false;
+};
+
+Folders& folders()
 {
-    static QString folder;
-    return folder;
+    static Folders state;
+    return state;
 }
 
 QString withSlash(QString folder)
@@ -17,16 +32,99 @@ QString withSlash(QString folder)
     return folder;
 }
 
+QString userFolder()
+{
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/zelvik"));
+}
+
+// The system's own answer, not the mode bits that QFileInfo reads: root may
+// write whatever the mode says, but a read-only mount refuses even root.
+bool canWriteIn(const QString& folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+bool holdsAnyFile(const QString& folder)
+{
+    for (const char* name : kFileNames)
+        if (QFileInfo::exists(folder + QLatin1String(name)))
+            return true;
+    return false;
+}
+
+// Both files or neither: a half copy would hide the other file for good, as
+// the next start finds the user's folder no longer empty.
+void copyFiles(const QString& from, const QString& to)
+{
+    if (!holdsAnyFile(from) || holdsAnyFile(to) || !QDir().mkpath(to))
+        return;
+    QStringList copied;
+    for (const char* name : kFileNames) {
+        const QString source = from + QLatin1String(name);
+        const QString target = to + QLatin1String(name);
+        if (!QFileInfo::exists(source))
+            continue;
+        if (!QFile::copy(source, target)) {
+            for (const QString& done : copied)
+                QFile::remove(done);
+            return;
+        }
+        copied << target;
+        // A copy keeps the mode of its source, read-only on a read-only
+        // medium; the user's own copy must take the saves.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner |
+                                          QFileDevice::WriteOwner);
+    }
+}
+
 } // namespace
 
 QString programFolder()
 {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
+    if (!folders().programOverride.isEmpty())
+        return folders().programOverride;
     return withSlash(QCoreApplication::applicationDirPath());
 }
 
 void setProgramFolder(const QString& folder)
 {
-    folderOverride() = folder.isEmpty() ? QString() : withSlash(folder);
+    folders().programOverride = folder.isEmpty() ? QString() : withSlash(folder);
+    folders().files.clear();
+}
+
+bool isInstalledIn(const QString& programFolder)
+{
+    return QFileInfo::exists(programFolder +
+                             QStringLiteral("../share/metainfo/" ZELVIK_APP_ID ".metainfo.xml"));
+}
+
+QString chooseFilesFolder(const QString& programFolder, const QString& userFolder)
+{
+    const bool installed = isInstalledIn(programFolder);
+    if (!installed && canWriteIn(programFolder))
+        return programFolder;
+    if (!installed)
+        copyFiles(programFolder, userFolder);
+    return userFolder;
+}
+
+QString filesFolder()
+{
+    Folders& state = folders();
+    if (state.files.isEmpty()) {
+        const QString user = userFolder();
+        state.files = chooseFilesFolder(programFolder(), user);
+        state.filesInUserFolder = state.files == user;
+    }
+    return state.files;
+}
+
+void makeFilesFolder()
+{
+    // The program's own folder is never made again: a copy whose folder
+    // went away is told so by the failing save.
+    const QString folder = filesFolder();
+    if (folders().filesInUserFolder)
+        QDir().mkpath(folder);
 }

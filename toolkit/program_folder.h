@@ -1,8 +1,32 @@
 #pragma once
-// The folder of the running program file, ending in a slash. It holds the
-// settings and the address book. Tests point it at a folder of their own.
+// The folder of the running program file, and the folder that holds the
+// settings and the address book. Tests point the program folder at a folder
+// of their own.
+//
+// The files live beside the program when it is a copy that is not installed
+// and can write there, as a portable copy does. The installed program, and a
+// copy in a folder it cannot write, keeps them in the user's configuration
+// folder (zelvik/ under XDG_CONFIG_HOME, normally ~/.config). A copy that
+// cannot write its own folder but holds files there hands them over once:
+// when the user's folder has neither file, they are copied into it first.
 
 #include <QString>
 
+// Both end in a slash.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+
+// Chosen on the first call after the program folder was set, then kept, so
+// that both files stay in one folder for the whole run.
+QString filesFolder();
+
+// Creates the files' folder when it does not exist yet. The user's folder is
+// made by the first save, so a run that saves nothing leaves no trace.
+void makeFilesFolder();
+
+// The rule behind filesFolder(), for a given program folder and user folder.
+QString chooseFilesFolder(const QString& programFolder, const QString& userFolder);
+
+// The installed tree holds the metainfo file beside bin/, under share/; a
+// build or a copy never has it.
+bool isInstalledIn(const QString& programFolder);

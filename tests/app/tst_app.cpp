@@ -27,7 +27,7 @@ private slots:
     void cleanup()
     {
         fixture.reset();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty() || !Form1);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() || !mainWindow());
     }
 
     void windowProperties();
@@ -55,23 +55,24 @@ private:
 
 void TestApp::windowProperties()
 {
-    QCOMPARE(Form1->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
-    QCOMPARE(Form1->size(), QSize(418, 280));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-    const Qt::WindowFlags flags = Form1->windowFlags();
+    QCOMPARE(mainWindow()->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
+    QCOMPARE(mainWindow()->size(), QSize(418, 280));
+    QCOMPARE(mainWindow()->minimumSize(), mainWindow()->maximumSize());
+    const Qt::WindowFlags flags = mainWindow()->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(Form1->backgroundRole(), QPalette::Button);
+    QCOMPARE(mainWindow()->backgroundRole(), QPalette::Button);
     // Centred with its frame (this platform draws one of 2 pixels).
-    const QRect screen = Form1->screen()->geometry();
-    const QRect whole = Form1->frameGeometry();
+    const QRect screen = mainWindow()->screen()->geometry();
+    const QRect whole = mainWindow()->frameGeometry();
     QCOMPARE(whole.size(), QSize(422, 284));
     QCOMPARE(whole.topLeft(),
              QPoint((screen.width() - whole.width()) / 2, (screen.height() - whole.height()) / 2));
-    QCOMPARE(Form1->findChild<QWidget*>("frmaddurl")->windowTitle(), QStringLiteral("Zelvik"));
-    QCOMPARE(Form1->findChild<QWidget*>("frmrozdel")->windowTitle(),
+    QCOMPARE(mainWindow()->findChild<QWidget*>("frmaddurl")->windowTitle(),
+             QStringLiteral("Zelvik"));
+    QCOMPARE(mainWindow()->findChild<QWidget*>("frmrozdel")->windowTitle(),
              QStringLiteral("ZELvik - Rozdeť SMS"));
 }
 
@@ -158,22 +159,22 @@ void TestApp::focusAndTabOrder()
 
 void TestApp::programFolder()
 {
-    QCOMPARE(Form1->AddressBookPath, fixture->path("adrbook.txt"));
+    QCOMPARE(addressBookPath(), fixture->path("adrbook.txt"));
     setProgramFolder(QString());
     QCOMPARE(::programFolder(), QCoreApplication::applicationDirPath() + u'/');
 }
 
 void TestApp::viewsAtStart()
 {
-    QVERIFY(Form1->viewFlag(Form1->Panel5));
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QVERIFY(!Form1->viewFlag(Form1->Panel6));
-    QVERIFY(!Form1->viewFlag(Form1->Panel4));
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QVERIFY(Form1->Panel5->isVisible());
-    QVERIFY(!Form1->pnlsetup->isVisible());
-    QCOMPARE(Form1->Panel5->geometry(), QRect(0, 0, 417, 257));
-    QCOMPARE(Form1->Panel4->geometry(), QRect(8, 8, 401, 249));
+    QVERIFY(viewFlag(control<Panel>("Panel5")));
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QVERIFY(!viewFlag(control<Panel>("Panel6")));
+    QVERIFY(!viewFlag(control<Panel>("Panel4")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(control<Panel>("Panel5")->isVisible());
+    QVERIFY(!control<Panel>("pnlsetup")->isVisible());
+    QCOMPARE(control<Panel>("Panel5")->geometry(), QRect(0, 0, 417, 257));
+    QCOMPARE(control<Panel>("Panel4")->geometry(), QRect(8, 8, 401, 249));
 }
 
 void TestApp::viewSwitches_data()
@@ -216,73 +217,73 @@ void TestApp::viewSwitches()
     QFETCH(bool, okEnabledAfter);
     auto* panel = control<QWidget>(view.toLatin1().constData());
     QTest::mouseClick(control<SpeedButton>(open.toLatin1().constData()), Qt::LeftButton);
-    QCOMPARE(Form1->windowTitle(), caption);
-    QCOMPARE(Form1->seenView(), panel);
-    QVERIFY(!Form1->viewFlag(Form1->Panel5));
+    QCOMPARE(mainWindow()->windowTitle(), caption);
+    QCOMPARE(seenView(), panel);
+    QVERIFY(!viewFlag(control<Panel>("Panel5")));
 
     auto* button = control<QPushButton>(back.toLatin1().constData());
     button->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QVERIFY(!Form1->viewFlag(panel));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(!viewFlag(panel));
     QCOMPARE(control<QPushButton>(ok.toLatin1().constData())->isEnabled(), okEnabledAfter);
 }
 
 void TestApp::returnCaptionShowsCurrentFile()
 {
-    Form1->CurrentFileName = QStringLiteral("/home/user/sms.txt");
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik /home/user/sms.txt"));
+    setCurrentFileName(QStringLiteral("/home/user/sms.txt"));
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik /home/user/sms.txt"));
 }
 
 void TestApp::coveredSettingsViewTakesNoDialogKeys()
 {
     // The settings view lies flagged under the editor view; Esc and Enter in
     // the text area must not reach its buttons.
-    Form1->BitBtn3->setEnabled(true);
-    QSignalSpy storno(Form1->BitBtn4, &QPushButton::clicked);
-    QSignalSpy ok(Form1->BitBtn3, &QPushButton::clicked);
-    QTest::keyClick(Form1->Memo1, Qt::Key_Escape);
-    QTest::keyClick(Form1->Memo1, Qt::Key_Return);
-    QTest::keyClick(Form1->SpinEdit1, Qt::Key_Escape);
+    control<BitButton>("BitBtn3")->setEnabled(true);
+    QSignalSpy storno(control<BitButton>("BitBtn4"), &QPushButton::clicked);
+    QSignalSpy ok(control<BitButton>("BitBtn3"), &QPushButton::clicked);
+    QTest::keyClick(control<Memo>("Memo1"), Qt::Key_Escape);
+    QTest::keyClick(control<Memo>("Memo1"), Qt::Key_Return);
+    QTest::keyClick(control<SpinEdit>("SpinEdit1"), Qt::Key_Escape);
     QCOMPARE(storno.size(), 0);
     QCOMPARE(ok.size(), 0);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QCOMPARE(Form1->Memo1->text(), QString());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QCOMPARE(control<Memo>("Memo1")->text(), QString());
 }
 
 void TestApp::seenViewTakesDialogKeys()
 {
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    Form1->BitBtn3->setFocus();
-    Form1->BitBtn3->setEnabled(false);
-    QTest::keyClick(Form1->BitBtn4, Qt::Key_Escape);
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    control<BitButton>("BitBtn3")->setFocus();
+    control<BitButton>("BitBtn3")->setEnabled(false);
+    QTest::keyClick(control<BitButton>("BitBtn4"), Qt::Key_Escape);
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
 
     // The address book view: Esc presses "Storno", Enter an enabled "OK".
-    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
-    QTest::keyClick(Form1, Qt::Key_Return);
-    QCOMPARE(Form1->seenView(), Form1->Panel6); // "OK" is disabled
-    Form1->BitBtn1->setEnabled(true);
-    QSignalSpy ok(Form1->BitBtn1, &QPushButton::clicked);
-    QTest::keyClick(Form1, Qt::Key_Return);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
+    QTest::keyClick(mainWindow(), Qt::Key_Return);
+    QCOMPARE(seenView(), control<Panel>("Panel6")); // "OK" is disabled
+    control<BitButton>("BitBtn1")->setEnabled(true);
+    QSignalSpy ok(control<BitButton>("BitBtn1"), &QPushButton::clicked);
+    QTest::keyClick(mainWindow(), Qt::Key_Return);
     QCOMPARE(ok.size(), 1);
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
 }
 
 void TestApp::enterOnFocusedButtonPressesIt()
 {
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    Form1->BitBtn3->setEnabled(true);
-    QSignalSpy ok(Form1->BitBtn3, &QPushButton::clicked);
-    QSignalSpy storno(Form1->BitBtn4, &QPushButton::clicked);
-    Form1->BitBtn4->setFocus();
-    QTest::keyClick(Form1->BitBtn4, Qt::Key_Return);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    control<BitButton>("BitBtn3")->setEnabled(true);
+    QSignalSpy ok(control<BitButton>("BitBtn3"), &QPushButton::clicked);
+    QSignalSpy storno(control<BitButton>("BitBtn4"), &QPushButton::clicked);
+    control<BitButton>("BitBtn4")->setFocus();
+    QTest::keyClick(control<BitButton>("BitBtn4"), Qt::Key_Return);
     QCOMPARE(storno.size(), 1);
     QCOMPARE(ok.size(), 0);
 }
@@ -291,40 +292,41 @@ void TestApp::stayOnTopFollowsButton()
 {
     // Without a settings file the button comes up and the window is not on
     // top.
-    QVERIFY(!Form1->sbtop->isChecked());
-    QVERIFY(!Form1->isStayOnTop());
-    const QPoint place = Form1->pos();
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QVERIFY(Form1->sbtop->isChecked());
-    QVERIFY(Form1->isStayOnTop());
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->pos(), place);
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QVERIFY(!Form1->sbtop->isChecked());
-    QVERIFY(!Form1->isStayOnTop());
-    QCOMPARE(Form1->pos(), place);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
+    QVERIFY(!control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!isStayOnTop());
+    const QPoint place = mainWindow()->pos();
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
+    QVERIFY(control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(isStayOnTop());
+    QVERIFY(mainWindow()->isVisible());
+    QCOMPARE(mainWindow()->pos(), place);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
+    QVERIFY(!control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!isStayOnTop());
+    QCOMPARE(mainWindow()->pos(), place);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
 }
 
 void TestApp::exitButtonCloses()
 {
-    QTest::mouseClick(Form1->SBEND, Qt::LeftButton);
-    QVERIFY(!Form1->isVisible());
+    QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton);
+    QVERIFY(!mainWindow()->isVisible());
     // The close sequence flagged the settings view.
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
 }
 
 void TestApp::sessionEndRunsCloseSequence()
 {
-    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-    QVERIFY(Form1->sessionEnding());
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
+    QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    QVERIFY(sessionEnding());
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
 }
 
 void TestApp::errorBoxOfFailingHandler()
 {
     auto seen = answerBox(QStringLiteral("OK"));
-    const bool ok = guarded(Form1, [] { throw Error(QStringLiteral("Cannot open file x")); });
+    const bool ok =
+        guarded(mainWindow(), [] { throw Error(QStringLiteral("Cannot open file x")); });
     QVERIFY(!ok);
     QCOMPARE(seen->text, QStringLiteral("Cannot open file x."));
     QCOMPARE(seen->caption, applicationTitle());
@@ -333,18 +335,18 @@ void TestApp::errorBoxOfFailingHandler()
 
 void TestApp::infoViewUncoversAndCovers()
 {
-    QTest::mouseClick(Form1->sbtinfo, Qt::LeftButton);
-    QCOMPARE(Form1->Panel5->width(), 3);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Info o programe a autorovi "));
-    QVERIFY(Form1->viewFlag(Form1->Panel4));
-    QVERIFY(Form1->viewFlag(Form1->Panel5));
-    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
-    QVERIFY(Form1->Panel4->isVisible());
-    QTest::mouseClick(Form1->btnOkinfo, Qt::LeftButton);
-    QCOMPARE(Form1->Panel5->width(), 417);
-    QVERIFY(!Form1->viewFlag(Form1->Panel4));
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QTest::mouseClick(control<SpeedButton>("sbtinfo"), Qt::LeftButton);
+    QCOMPARE(control<Panel>("Panel5")->width(), 3);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Info o programe a autorovi "));
+    QVERIFY(viewFlag(control<Panel>("Panel4")));
+    QVERIFY(viewFlag(control<Panel>("Panel5")));
+    QVERIFY(!viewFlag(control<Panel>("pnlsetup")));
+    QVERIFY(control<Panel>("Panel4")->isVisible());
+    QTest::mouseClick(control<QPushButton>("btnOkinfo"), Qt::LeftButton);
+    QCOMPARE(control<Panel>("Panel5")->width(), 417);
+    QVERIFY(!viewFlag(control<Panel>("Panel4")));
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
 }
 
 ZELVIK_TEST(TestApp)

@@ -3,7 +3,7 @@
 
 #include "program_fixture.h"
 
-#include "app/LnkLabel.h"
+#include "app/link_label.h"
 #include "resources/glyphs.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
@@ -40,9 +40,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            frames.append({Form1->Panel5->width(), Form1->viewFlag(Form1->Panel4),
-                           Form1->viewFlag(Form1->pnlsetup), Form1->viewFlag(Form1->Panel6),
-                           Form1->windowTitle()});
+            frames.append({control<Panel>("Panel5")->width(), viewFlag(control<Panel>("Panel4")),
+                           viewFlag(control<Panel>("pnlsetup")), viewFlag(control<Panel>("Panel6")),
+                           mainWindow()->windowTitle()});
             if (frames.size() == 1 && atFirstFrame)
                 atFirstFrame();
         }
@@ -125,8 +125,8 @@ private slots:
     void glyphs();
 
 private:
-    void reveal() { QTest::mouseClick(Form1->sbtinfo, Qt::LeftButton); }
-    void hide() { QTest::mouseClick(Form1->btnOkinfo, Qt::LeftButton); }
+    void reveal() { QTest::mouseClick(control<SpeedButton>("sbtinfo"), Qt::LeftButton); }
+    void hide() { QTest::mouseClick(control<QPushButton>("btnOkinfo"), Qt::LeftButton); }
 
     std::unique_ptr<ProgramFixture> fixture;
     QList<shell::Launch> launches;
@@ -158,19 +158,22 @@ void TestInfoView::layout()
 void TestInfoView::textsFitTheirPlaces()
 {
     reveal();
-    QWidget* inner = Form1->Label3->parentWidget();
+    QWidget* inner = control<QLabel>("Label3")->parentWidget();
     QCOMPARE(inner->geometry(), QRect(8, 8, 385, 209));
-    for (QLabel* label : {Form1->Label3, Form1->Label6, Form1->Label4}) {
+    for (QLabel* label :
+         {control<QLabel>("Label3"), control<QLabel>("Label6"), control<QLabel>("Label4")}) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
     }
     // The link labels size themselves to their captions, side by side on one
     // line of the inner panel.
-    const QList<TLnkLabel*> links = {Form1->LnkLabel1, Form1->LnkLabel3, Form1->LnkLabel2};
+    const QList<LinkLabel*> links = {control<LinkLabel>("LnkLabel1"),
+                                     control<LinkLabel>("LnkLabel3"),
+                                     control<LinkLabel>("LnkLabel2")};
     const QList<int> lefts = {8, 216, 304};
     for (int i = 0; i < links.size(); ++i) {
-        TLnkLabel* link = links[i];
+        LinkLabel* link = links[i];
         QCOMPARE(link->parentWidget(), inner);
         QCOMPARE(link->pos(), QPoint(lefts[i], 184));
         QVERIFY(link->width() >= QFontMetrics(link->font()).horizontalAdvance(link->text()));
@@ -178,12 +181,13 @@ void TestInfoView::textsFitTheirPlaces()
         if (i > 0)
             QVERIFY(links[i - 1]->geometry().right() < link->x());
     }
-    QVERIFY(Form1->Panel4->rect().contains(Form1->btnOkinfo->geometry()));
+    QVERIFY(
+        control<Panel>("Panel4")->rect().contains(control<QPushButton>("btnOkinfo")->geometry()));
 }
 
 void TestInfoView::description()
 {
-    const QStringList lines = Form1->Memo2->toPlainText().split(u'\n');
+    const QStringList lines = control<QPlainTextEdit>("Memo2")->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0],
              QStringLiteral("Tento jednoduchý program slúži na prípravu sms správ pred ich "));
@@ -197,54 +201,60 @@ void TestInfoView::description()
         QVERIFY2(!lines[i].contains(QStringLiteral(". ")), qPrintable(lines[i]));
     }
     QVERIFY(!lines[4].endsWith(u' '));
-    QVERIFY(Form1->Memo2->isReadOnly());
-    QCOMPARE(Form1->Memo2->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    QVERIFY(control<QPlainTextEdit>("Memo2")->isReadOnly());
+    QCOMPARE(control<QPlainTextEdit>("Memo2")->document()->defaultTextOption().alignment(),
+             Qt::AlignHCenter);
     // Every line fits: five lines shown, none wrapped, none cut off below.
     reveal();
-    QCOMPARE(shownLines(Form1->Memo2), 5);
-    QVERIFY(Form1->Memo2->document()->documentLayout()->documentSize().height() <=
-            Form1->Memo2->viewport()->height());
+    QCOMPARE(shownLines(control<QPlainTextEdit>("Memo2")), 5);
+    QVERIFY(
+        control<QPlainTextEdit>("Memo2")->document()->documentLayout()->documentSize().height() <=
+        control<QPlainTextEdit>("Memo2")->viewport()->height());
 }
 
 void TestInfoView::titleAndShadow()
 {
-    for (QLabel* label : {Form1->Label3, Form1->Label6}) {
+    for (QLabel* label : {control<QLabel>("Label3"), control<QLabel>("Label6")}) {
         QCOMPARE(label->text(), QStringLiteral("ZELvik   1.0"));
         QCOMPARE(label->font().pixelSize(), 32);
         QVERIFY(label->font().bold());
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
-    QVERIFY(Form1->Label3->font().italic());
-    QVERIFY(!Form1->Label6->font().italic());
-    QCOMPARE(Form1->Label3->palette().color(Form1->Label3->foregroundRole()),
-             QColor(192, 192, 192));
-    QCOMPARE(Form1->Label6->palette().color(Form1->Label6->foregroundRole()),
-             Form1->palette().color(QPalette::WindowText));
-    QVERIFY(Form1->Label3->autoFillBackground());
-    QVERIFY(!Form1->Label6->autoFillBackground());
+    QVERIFY(control<QLabel>("Label3")->font().italic());
+    QVERIFY(!control<QLabel>("Label6")->font().italic());
+    QCOMPARE(
+        control<QLabel>("Label3")->palette().color(control<QLabel>("Label3")->foregroundRole()),
+        QColor(192, 192, 192));
+    QCOMPARE(
+        control<QLabel>("Label6")->palette().color(control<QLabel>("Label6")->foregroundRole()),
+        mainWindow()->palette().color(QPalette::WindowText));
+    QVERIFY(control<QLabel>("Label3")->autoFillBackground());
+    QVERIFY(!control<QLabel>("Label6")->autoFillBackground());
 
     // The black title lies over its shadow, the memo over every label.
-    const QObjectList order = Form1->Label3->parentWidget()->children();
-    QVERIFY(order.indexOf(Form1->Label6) > order.indexOf(Form1->Label3));
+    const QObjectList order = control<QLabel>("Label3")->parentWidget()->children();
+    QVERIFY(order.indexOf(control<QLabel>("Label6")) > order.indexOf(control<QLabel>("Label3")));
     for (QWidget* below : std::initializer_list<QWidget*>{
-             Form1->Label3, Form1->Label4, Form1->LnkLabel1, Form1->Label6, Form1->LnkLabel2,
-             Form1->LnkLabel3, Form1->Image1})
-        QVERIFY(order.indexOf(Form1->Memo2) > order.indexOf(below));
+             control<QLabel>("Label3"), control<QLabel>("Label4"), control<LinkLabel>("LnkLabel1"),
+             control<QLabel>("Label6"), control<LinkLabel>("LnkLabel2"),
+             control<LinkLabel>("LnkLabel3"), control<QLabel>("Image1")})
+        QVERIFY(order.indexOf(control<QPlainTextEdit>("Memo2")) > order.indexOf(below));
 }
 
 void TestInfoView::programIconEverywhere()
 {
     const QImage icon = programIcon().toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
-    QCOMPARE(Form1->Image1->pixmap().toImage(), icon);
+    QCOMPARE(control<QLabel>("Image1")->pixmap().toImage(), icon);
     QVERIFY(!QApplication::windowIcon().isNull());
-    QCOMPARE(Form1->windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()), icon);
+    QCOMPARE(mainWindow()->windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()),
+             icon);
 }
 
 void TestInfoView::revealPaintsEveryStep()
 {
-    Form1->setViewFlag(Form1->Panel6, true);
-    FrameRecorder recorder(Form1);
+    setViewFlag(control<Panel>("Panel6"), true);
+    FrameRecorder recorder(mainWindow());
     reveal();
     // Every step is painted, from the first narrowing to a strip 3 pixels
     // wide: 138 steps.
@@ -254,18 +264,18 @@ void TestInfoView::revealPaintsEveryStep()
     QVERIFY(!first.settingsFlag);
     QVERIFY(!first.addressBookFlag);
     QCOMPARE(first.caption, QStringLiteral("Zelvik"));
-    QCOMPARE(Form1->windowTitle(), kInfoCaption);
-    QCOMPARE(Form1->Panel5->geometry(), QRect(0, 0, 3, 257));
-    QVERIFY(Form1->viewFlag(Form1->Panel5));
-    QVERIFY(Form1->Panel5->isVisible());
-    QVERIFY(Form1->Panel4->isVisible());
-    QCOMPARE(Form1->seenView(), Form1->Panel5); // the strip, beside the info view
+    QCOMPARE(mainWindow()->windowTitle(), kInfoCaption);
+    QCOMPARE(control<Panel>("Panel5")->geometry(), QRect(0, 0, 3, 257));
+    QVERIFY(viewFlag(control<Panel>("Panel5")));
+    QVERIFY(control<Panel>("Panel5")->isVisible());
+    QVERIFY(control<Panel>("Panel4")->isVisible());
+    QCOMPARE(seenView(), control<Panel>("Panel5")); // the strip, beside the info view
 }
 
 void TestInfoView::hidePaintsEveryStep()
 {
     reveal();
-    FrameRecorder recorder(Form1);
+    FrameRecorder recorder(mainWindow());
     hide();
     // 139 steps from 3, the last one past the full width.
     QList<int> expected = steps(6, 420, 3);
@@ -274,12 +284,12 @@ void TestInfoView::hidePaintsEveryStep()
         QVERIFY(frame.infoFlag);
         QCOMPARE(frame.caption, kInfoCaption);
     }
-    QCOMPARE(Form1->Panel5->geometry(), QRect(0, 0, 417, 257));
-    QVERIFY(!Form1->viewFlag(Form1->Panel4));
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QVERIFY(!Form1->Panel4->isVisible());
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QCOMPARE(control<Panel>("Panel5")->geometry(), QRect(0, 0, 417, 257));
+    QVERIFY(!viewFlag(control<Panel>("Panel4")));
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QVERIFY(!control<Panel>("Panel4")->isVisible());
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
 }
 
 void TestInfoView::noInputDuringAnimation()
@@ -287,10 +297,10 @@ void TestInfoView::noInputDuringAnimation()
     // A key typed while the editor view narrows waits until the handler has
     // ended, and then reaches the text area.
     int widthAtKey = -1;
-    FrameRecorder recorder(Form1);
+    FrameRecorder recorder(mainWindow());
     recorder.atFirstFrame = [] {
         QCoreApplication::postEvent(
-            Form1->Memo1,
+            control<Memo>("Memo1"),
             new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     };
     struct KeyWatch : QObject {
@@ -301,73 +311,74 @@ void TestInfoView::noInputDuringAnimation()
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::KeyPress)
-                *width = Form1->Panel5->width();
+                *width = control<Panel>("Panel5")->width();
             return false;
         }
     } keyWatch(&widthAtKey);
-    Form1->Memo1->installEventFilter(&keyWatch);
+    control<Memo>("Memo1")->installEventFilter(&keyWatch);
     reveal();
     QCOMPARE(widthAtKey, -1);
     QTRY_COMPARE(widthAtKey, 3);
-    Form1->Memo1->removeEventFilter(&keyWatch);
+    control<Memo>("Memo1")->removeEventFilter(&keyWatch);
 }
 
 void TestInfoView::returnCaptionKeepsFile()
 {
-    Form1->CurrentFileName = QStringLiteral("/home/user/sms.txt");
-    Form1->setWindowTitle(QStringLiteral("Zelvik - /home/user/sms.txt"));
+    setCurrentFileName(QStringLiteral("/home/user/sms.txt"));
+    mainWindow()->setWindowTitle(QStringLiteral("Zelvik - /home/user/sms.txt"));
     reveal();
-    QCOMPARE(Form1->windowTitle(), kInfoCaption);
+    QCOMPARE(mainWindow()->windowTitle(), kInfoCaption);
     hide();
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik /home/user/sms.txt"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik /home/user/sms.txt"));
 }
 
 void TestInfoView::settingsFlagSetAfterVisit()
 {
-    Form1->setViewFlag(Form1->pnlsetup, false);
+    setViewFlag(control<Panel>("pnlsetup"), false);
     reveal();
-    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
+    QVERIFY(!viewFlag(control<Panel>("pnlsetup")));
     hide();
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QVERIFY(!Form1->pnlsetup->isVisible()); // under the editor view again
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QVERIFY(!control<Panel>("pnlsetup")->isVisible()); // under the editor view again
 }
 
 void TestInfoView::editorViewKeepsItsState()
 {
-    QTest::keyClicks(Form1->Memo1, QStringLiteral("ahoj"));
-    const bool copyEnabled = Form1->sbcopy->isEnabled();
+    QTest::keyClicks(control<Memo>("Memo1"), QStringLiteral("ahoj"));
+    const bool copyEnabled = control<SpeedButton>("sbcopy")->isEnabled();
     reveal();
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("ahoj"));
-    QCOMPARE(Form1->sbcopy->isEnabled(), copyEnabled);
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("ahoj"));
+    QCOMPARE(control<SpeedButton>("sbcopy")->isEnabled(), copyEnabled);
     // The info button lies outside the strip: a click there lands on the
     // info view, so the reveal cannot start twice.
-    const QPoint infoButton = Form1->sbtinfo->mapTo(Form1, Form1->sbtinfo->rect().center());
-    QWidget* hit = Form1->childAt(infoButton);
+    const QPoint infoButton = control<SpeedButton>("sbtinfo")->mapTo(
+        mainWindow(), control<SpeedButton>("sbtinfo")->rect().center());
+    QWidget* hit = mainWindow()->childAt(infoButton);
     QVERIFY(hit);
-    QVERIFY(Form1->Panel4 == hit || Form1->Panel4->isAncestorOf(hit));
+    QVERIFY(control<Panel>("Panel4") == hit || control<Panel>("Panel4")->isAncestorOf(hit));
     hide();
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("ahoj"));
-    QCOMPARE(Form1->childAt(infoButton), Form1->sbtinfo);
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("ahoj"));
+    QCOMPARE(mainWindow()->childAt(infoButton), control<SpeedButton>("sbtinfo"));
 }
 
 void TestInfoView::enterOnFocusedOkReturns()
 {
-    QVERIFY(!Form1->btnOkinfo->isDefault());
+    QVERIFY(!control<QPushButton>("btnOkinfo")->isDefault());
     reveal();
-    Form1->btnOkinfo->setFocus();
-    QTest::keyClick(Form1->btnOkinfo, Qt::Key_Return);
-    QCOMPARE(Form1->Panel5->width(), 417);
-    QVERIFY(!Form1->viewFlag(Form1->Panel4));
+    control<QPushButton>("btnOkinfo")->setFocus();
+    QTest::keyClick(control<QPushButton>("btnOkinfo"), Qt::Key_Return);
+    QCOMPARE(control<Panel>("Panel5")->width(), 417);
+    QVERIFY(!viewFlag(control<Panel>("Panel4")));
 }
 
 void TestInfoView::newLinkLabelHasNoLook()
 {
     // A new label takes its link and colours from the layout alone.
-    TLnkLabel label(Form1);
-    QVERIFY(label.Link.isEmpty());
-    QCOMPARE(label.EnterFontColor, QColor(Qt::black));
-    QCOMPARE(label.LeaveFontColor, QColor(Qt::black));
-    QCOMPARE(label.VisitedColor, QColor(Qt::black));
+    LinkLabel label(mainWindow());
+    QVERIFY(label.link().isEmpty());
+    QCOMPARE(label.enterColor(), QColor(Qt::black));
+    QCOMPARE(label.leaveColor(), QColor(Qt::black));
+    QCOMPARE(label.visitedColor(), QColor(Qt::black));
     QCOMPARE(label.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(label.fontColor(), QColor(Qt::black));
 }
@@ -400,19 +411,19 @@ void TestInfoView::linkColours()
     QFETCH(QString, opened);
     const QColor red(255, 0, 0), blue(0, 0, 255), navy(0, 0, 128);
     reveal();
-    auto* link = control<TLnkLabel>(name.toLatin1().constData());
+    auto* link = control<LinkLabel>(name.toLatin1().constData());
     QVERIFY(link);
     QCOMPARE(link->text(), caption);
     QCOMPARE(link->toolTip(), hint);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(link->font().underline());
     QCOMPARE(link->font().pixelSize(), 11);
-    const QPoint outside = link->mapTo(Form1, QPoint(-4, -4));
+    const QPoint outside = link->mapTo(mainWindow(), QPoint(-4, -4));
 
     QCOMPARE(link->fontColor(), blue);
     QTest::mouseMove(link);
     QTRY_COMPARE(link->fontColor(), red);
-    QTest::mouseMove(Form1, outside);
+    QTest::mouseMove(mainWindow(), outside);
     QTRY_COMPARE(link->fontColor(), blue);
     QVERIFY(launches.isEmpty());
 
@@ -423,11 +434,11 @@ void TestInfoView::linkColours()
     QCOMPARE(launches[0].kind, shell::Launch::Kind::OpenAddress);
     QCOMPARE(launches[0].target, opened);
     QCOMPARE(link->fontColor(), red); // the click leaves the colour alone
-    QTest::mouseMove(Form1, outside);
+    QTest::mouseMove(mainWindow(), outside);
     QTRY_COMPARE(link->fontColor(), navy);
     QTest::mouseMove(link);
     QTRY_COMPARE(link->fontColor(), red);
-    QTest::mouseMove(Form1, outside);
+    QTest::mouseMove(mainWindow(), outside);
     QTRY_COMPARE(link->fontColor(), navy);
 }
 
@@ -435,13 +446,13 @@ void TestInfoView::linkThatCannotOpen()
 {
     launchResult = false;
     reveal();
-    TLnkLabel* link = Form1->LnkLabel3;
+    LinkLabel* link = control<LinkLabel>("LnkLabel3");
     QTest::mouseMove(link);
     QTRY_COMPARE(link->fontColor(), QColor(255, 0, 0));
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(launches.size(), 1);
     QVERIFY(!QApplication::activeModalWidget());
-    QTest::mouseMove(Form1, QPoint(2, 2));
+    QTest::mouseMove(mainWindow(), QPoint(2, 2));
     QTRY_COMPARE(link->fontColor(), QColor(0, 0, 128));
 }
 
@@ -462,11 +473,11 @@ void TestInfoView::onlyALeftClickOpens()
     QFETCH(bool, releasedOver);
     QFETCH(int, opened);
     reveal();
-    TLnkLabel* link = Form1->LnkLabel1;
+    LinkLabel* link = control<LinkLabel>("LnkLabel1");
     QTest::mousePress(link, button);
     QTest::mouseRelease(link, button, {}, releasedOver ? link->rect().center() : QPoint(-20, 5));
     QCOMPARE(launches.size(), opened);
-    QCOMPARE(link->LeaveFontColor, opened ? QColor(0, 0, 128) : QColor(0, 0, 255));
+    QCOMPARE(link->leaveColor(), opened ? QColor(0, 0, 128) : QColor(0, 0, 255));
 }
 
 void TestInfoView::glyphs_data()
@@ -502,7 +513,7 @@ void TestInfoView::glyphs()
 {
     QFETCH(QString, name);
     QFETCH(int, images);
-    auto* button = Form1->findChild<SpeedButton*>(name);
+    auto* button = mainWindow()->findChild<SpeedButton*>(name);
     if (!button)
         QSKIP("the button's view is not built here");
     QCOMPARE(button->glyphCount(), images);

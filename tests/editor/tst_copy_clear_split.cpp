@@ -2,7 +2,6 @@
 
 #include "modal_answers.h"
 
-#include "editor/frmrozdelsms_u.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/memo.h"
@@ -42,27 +41,27 @@ private:
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(Form1->Memo1, Qt::Key_Return, Qt::ControlModifier);
+                QTest::keyClick(control<Memo>("Memo1"), Qt::Key_Return, Qt::ControlModifier);
             for (QChar c : lines[i]) {
                 if (c.unicode() < 0x80)
-                    QTest::keyClick(Form1->Memo1, char(c.unicode()));
+                    QTest::keyClick(control<Memo>("Memo1"), char(c.unicode()));
                 else
-                    QTest::sendKeyEvent(QTest::Click, Form1->Memo1, Qt::Key_unknown, QString(c),
-                                        Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, control<Memo>("Memo1"), Qt::Key_unknown,
+                                        QString(c), Qt::NoModifier);
             }
         }
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    static QString panel(int index) { return Form1->StatusBar1->panelText(index); }
+    static QString panel(int index) { return control<StatusBar>("StatusBar1")->panelText(index); }
     template <typename T> static T* dialogControl(const char* name)
     {
-        return frmrozdel->findChild<T*>(QString::fromLatin1(name));
+        return splitDialog()->findChild<T*>(QString::fromLatin1(name));
     }
     static bool textButtons(bool enabled)
     {
-        return Form1->sbcopy->isEnabled() == enabled &&
-               Form1->SpeedButton2->isEnabled() == enabled &&
-               Form1->sbtnrozdel->isEnabled() == enabled;
+        return control<SpeedButton>("sbcopy")->isEnabled() == enabled &&
+               control<SpeedButton>("SpeedButton2")->isEnabled() == enabled &&
+               control<SpeedButton>("sbtnrozdel")->isEnabled() == enabled;
     }
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -107,24 +106,24 @@ void TestCopyClearSplit::copy()
     QFETCH(QString, copied);
     QFETCH(int, selectedAfter);
     type(text);
-    Form1->Memo1->setSelStart(selStart);
-    Form1->Memo1->setSelLength(selLength);
+    control<Memo>("Memo1")->setSelStart(selStart);
+    control<Memo>("Memo1")->setSelLength(selLength);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    const bool modified = Form1->Modified;
+    const bool modified = textModified();
 
-    click(Form1->sbcopy);
+    click(control<SpeedButton>("sbcopy"));
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    QCOMPARE(Form1->Memo1->selectedText(), copied);
-    QCOMPARE(Form1->Memo1->selLength(), selectedAfter);
+    QCOMPARE(control<Memo>("Memo1")->selectedText(), copied);
+    QCOMPARE(control<Memo>("Memo1")->selLength(), selectedAfter);
     if (selLength == 0) { // the whole text selected, the caret at its end
-        QCOMPARE(Form1->Memo1->selStart(), 0);
-        QCOMPARE(Form1->Memo1->textCursor().anchor(), 0);
-        QVERIFY(Form1->Memo1->textCursor().atEnd());
+        QCOMPARE(control<Memo>("Memo1")->selStart(), 0);
+        QCOMPARE(control<Memo>("Memo1")->textCursor().anchor(), 0);
+        QVERIFY(control<Memo>("Memo1")->textCursor().atEnd());
     }
     // The selection counter follows the selection Copy made.
     QCOMPARE(panel(2), QStringLiteral("Vyznačené :") + QString::number(selectedAfter));
-    QCOMPARE(Form1->Memo1->text(), text);
-    QCOMPARE(Form1->Modified, modified);
+    QCOMPARE(control<Memo>("Memo1")->text(), text);
+    QCOMPARE(textModified(), modified);
 }
 
 void TestCopyClearSplit::clear_data()
@@ -151,7 +150,7 @@ void TestCopyClearSplit::clear()
         type(text);
         QCOMPARE(panel(0), QStringLiteral("Vlozene :  3"));
     }
-    Form1->Modified = modified;
+    setTextModified(modified);
 
     auto seen = std::make_shared<SeenBox>();
     if (answer.startsWith(u'<')) {
@@ -163,9 +162,9 @@ void TestCopyClearSplit::clear()
         seen = modals->expectBox(answer);
     }
     if (text.isEmpty()) // The button is disabled over an empty text.
-        Form1->SpeedButton2Click();
+        clearMessage();
     else
-        click(Form1->SpeedButton2);
+        click(control<SpeedButton>("SpeedButton2"));
 
     if (!answer.isEmpty())
         QCOMPARE(seen->text, QStringLiteral("Vymazat vsetko ? "));
@@ -174,10 +173,10 @@ void TestCopyClearSplit::clear()
         QCOMPARE(seen->icon, QMessageBox::Information);
         QCOMPARE(seen->buttons, (QStringList{"OK", "Cancel"}));
     }
-    QCOMPARE(Form1->Memo1->text(), emptied ? QString() : text);
+    QCOMPARE(control<Memo>("Memo1")->text(), emptied ? QString() : text);
     QVERIFY(textButtons(!emptied));
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  ") + QString::number(emptied ? 0 : 3));
-    QCOMPARE(Form1->Modified, modified);
+    QCOMPARE(textModified(), modified);
 }
 
 void TestCopyClearSplit::splitDialogLayout_data()
@@ -214,7 +213,7 @@ void TestCopyClearSplit::splitDialogLayout()
     QFETCH(QString, text);
     type("hello");
     modals->expect([=](QWidget* modal) {
-        QCOMPARE(modal, static_cast<QWidget*>(frmrozdel));
+        QCOMPARE(modal, static_cast<QWidget*>(splitDialog()));
         QWidget* widget = modal->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget()->objectName(), parent);
@@ -234,10 +233,10 @@ void TestCopyClearSplit::splitDialogLayout()
         QCOMPARE(shown, text);
         if (auto* label = qobject_cast<QLabel*>(widget))
             QVERIFY(label->width() >= label->sizeHint().width());
-        frmrozdel->reject();
+        splitDialog()->reject();
     });
-    click(Form1->sbtnrozdel);
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("hello"));
+    click(control<SpeedButton>("sbtnrozdel"));
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("hello"));
 }
 
 void TestCopyClearSplit::splitDialogWindow()
@@ -261,9 +260,9 @@ void TestCopyClearSplit::splitDialogWindow()
         QWidget* field = dialogControl<QWidget>("Sperozdel");
         QVERIFY(QApplication::focusWidget() == field ||
                 field->isAncestorOf(QApplication::focusWidget()));
-        frmrozdel->reject();
+        splitDialog()->reject();
     });
-    click(Form1->sbtnrozdel);
+    click(control<SpeedButton>("sbtnrozdel"));
 }
 
 void TestCopyClearSplit::splitDialogShowsText_data()
@@ -300,8 +299,8 @@ void TestCopyClearSplit::splitDialogShowsText()
         QCOMPARE(spin->textValue(), field);
         QTest::keyClick(spin, Qt::Key_Escape);
     });
-    click(Form1->sbtnrozdel);
-    QCOMPARE(Form1->Memo1->length(), length);
+    click(control<SpeedButton>("sbtnrozdel"));
+    QCOMPARE(control<Memo>("Memo1")->length(), length);
 }
 
 void TestCopyClearSplit::split_data()
@@ -351,11 +350,11 @@ void TestCopyClearSplit::split()
     QFETCH(QString, typed);
     QFETCH(QString, press);
     QFETCH(QString, result);
-    Form1->SpinEdit1->setValue(160);
+    control<SpinEdit>("SpinEdit1")->setValue(160);
     type(text);
-    Form1->cborun->setText(QStringLiteral("http://sms.example.sk"));
-    Form1->Modified = false;
-    Form1->sbsave->setEnabled(false);
+    control<ComboEdit>("cborun")->setText(QStringLiteral("http://sms.example.sk"));
+    setTextModified(false);
+    control<SpeedButton>("sbsave")->setEnabled(false);
 
     modals->expect([=](QWidget*) {
         auto* spin = dialogControl<SpinEdit>("Sperozdel");
@@ -369,17 +368,17 @@ void TestCopyClearSplit::split()
         else
             QTest::mouseClick(dialogControl<QPushButton>("BitBtn2"), Qt::LeftButton);
     });
-    click(Form1->sbtnrozdel);
+    click(control<SpeedButton>("sbtnrozdel"));
 
-    QVERIFY(!frmrozdel->isVisible());
-    QCOMPARE(frmrozdel->result(), int(QDialog::Accepted));
-    QCOMPARE(Form1->Memo1->text(), result);
+    QVERIFY(!splitDialog()->isVisible());
+    QCOMPARE(splitDialog()->result(), int(QDialog::Accepted));
+    QCOMPARE(control<Memo>("Memo1")->text(), result);
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  ") + QString::number(result.size()));
     QCOMPARE(panel(1), QStringLiteral("Ostava :  0"));
-    QCOMPARE(Form1->SpinEdit1->textValue(), QStringLiteral("0"));
-    QCOMPARE(Form1->cborun->text(), QString());
-    QVERIFY(Form1->Modified);
-    QVERIFY(Form1->sbsave->isEnabled());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->textValue(), QStringLiteral("0"));
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QString());
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
     QVERIFY(textButtons(true));
 }
 
@@ -391,8 +390,8 @@ void TestCopyClearSplit::splitOfEmptyText()
         QCOMPARE(dialogControl<SpinEdit>("Sperozdel")->textValue(), QStringLiteral("0"));
         QTest::mouseClick(dialogControl<QPushButton>("BitBtn2"), Qt::LeftButton);
     });
-    Form1->sbtnrozdelClick();
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("\r\n\r\n"));
+    splitMessage();
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("\r\n\r\n"));
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  4"));
 }
 
@@ -408,9 +407,9 @@ void TestCopyClearSplit::closingSplitsNothing_data()
 void TestCopyClearSplit::closingSplitsNothing()
 {
     QFETCH(QString, how);
-    Form1->SpinEdit1->setValue(160);
+    control<SpinEdit>("SpinEdit1")->setValue(160);
     type("abcdef");
-    Form1->cborun->setText(QStringLiteral("http://sms.example.sk"));
+    control<ComboEdit>("cborun")->setText(QStringLiteral("http://sms.example.sk"));
     const QString counters = panel(0) + panel(1);
 
     modals->expect([how](QWidget* modal) {
@@ -423,13 +422,13 @@ void TestCopyClearSplit::closingSplitsNothing()
         else
             QTest::mouseClick(dialogControl<QPushButton>("BitBtn1"), Qt::LeftButton);
     });
-    click(Form1->sbtnrozdel);
-    QVERIFY(!frmrozdel->isVisible());
-    QCOMPARE(frmrozdel->result(), int(QDialog::Rejected));
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("abcdef"));
+    click(control<SpeedButton>("sbtnrozdel"));
+    QVERIFY(!splitDialog()->isVisible());
+    QCOMPARE(splitDialog()->result(), int(QDialog::Rejected));
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("abcdef"));
     QCOMPARE(panel(0) + panel(1), counters);
-    QCOMPARE(Form1->SpinEdit1->textValue(), QStringLiteral("160"));
-    QCOMPARE(Form1->cborun->text(), QStringLiteral("http://sms.example.sk"));
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->textValue(), QStringLiteral("160"));
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("http://sms.example.sk"));
 }
 
 ZELVIK_TEST(TestCopyClearSplit)

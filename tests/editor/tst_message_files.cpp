@@ -46,27 +46,28 @@ private:
     void openQuietly(const QString& name, const QByteArray& bytes)
     {
         fixture->writeFile(name, bytes);
-        Form1->openMessageFile(path(name));
+        openMessageFile(path(name));
     }
     // Typed at the end of the text.
     static void type(const QString& text)
     {
-        QTest::keyClick(Form1->Memo1, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(Form1->Memo1, text);
+        QTest::keyClick(control<Memo>("Memo1"), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(control<Memo>("Memo1"), text);
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    static QString panel(int index) { return Form1->StatusBar1->panelText(index); }
+    static QString panel(int index) { return control<StatusBar>("StatusBar1")->panelText(index); }
     static bool textButtonsEnabled()
     {
-        const bool copy = Form1->sbcopy->isEnabled();
-        if (Form1->SpeedButton2->isEnabled() != copy || Form1->sbtnrozdel->isEnabled() != copy)
+        const bool copy = control<SpeedButton>("sbcopy")->isEnabled();
+        if (control<SpeedButton>("SpeedButton2")->isEnabled() != copy ||
+            control<SpeedButton>("sbtnrozdel")->isEnabled() != copy)
             qWarning("the three text buttons disagree");
         return copy;
     }
     // The counters and the text buttons show the text as it is.
     static void verifyShowsText(const QString& text)
     {
-        QCOMPARE(Form1->Memo1->text(), text);
+        QCOMPARE(control<Memo>("Memo1")->text(), text);
         QCOMPARE(panel(0), QStringLiteral("Vlozene :  ") + QString::number(text.size()));
         QCOMPARE(panel(2), QStringLiteral("Vyznačené :0"));
         QCOMPARE(textButtonsEnabled(), !text.isEmpty());
@@ -97,7 +98,7 @@ void TestMessageFiles::cleanup()
 void TestMessageFiles::fileDialogsAsLaidOut()
 {
     auto open = modals->expectFileDialog({});
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
     QCOMPARE(open->acceptMode, QFileDialog::AcceptOpen);
     QCOMPARE(open->nameFilters.size(), 2);
     QVERIFY(open->nameFilters[0].startsWith(u"textove subory (txt) (*.txt)"));
@@ -110,21 +111,21 @@ void TestMessageFiles::fileDialogsAsLaidOut()
     // The open dialog starts with the name last chosen in it.
     fixture->writeFile("a.txt", "a");
     modals->expectFileDialog(path("a.txt"));
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
     auto again = modals->expectFileDialog({});
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
     QCOMPARE(again->fileNameField, QStringLiteral("a.txt"));
     QCOMPARE(QDir(again->directory), QDir(fixture->path({})));
 
     auto save = modals->expectFileDialog({});
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
     QCOMPARE(save->acceptMode, QFileDialog::AcceptSave);
     QCOMPARE(save->nameFilters, QStringList{"textove subory(txt) (*.txt)"});
     QCOMPARE(save->defaultSuffix, QStringLiteral("txt"));
     QVERIFY(save->confirmsOverwrite);
     // Filled with the current file's name.
     QCOMPARE(save->fileNameField, QStringLiteral("a.txt"));
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path("a.txt"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik - ") + path("a.txt"));
 }
 
 // Answers of a Question box: a button's text, or a key.
@@ -176,18 +177,18 @@ void TestMessageFiles::newCommand()
     QFETCH(bool, emptied);
     fixture->writeFile("cur.txt", "old");
     if (hasFile)
-        Form1->openMessageFile(path("cur.txt"));
+        openMessageFile(path("cur.txt"));
     if (modified)
         type("abc");
-    const QString text = Form1->Memo1->text();
-    const QString caption = Form1->windowTitle();
-    const QString fileName = Form1->CurrentFileName;
+    const QString text = control<Memo>("Memo1")->text();
+    const QString caption = mainWindow()->windowTitle();
+    const QString fileName = currentFileName();
 
     std::shared_ptr<SeenBox> seen;
     expectAnswer(*modals, answer, seen);
     if (saveAs != u"-")
         modals->expectFileDialog(saveAs, path({}));
-    click(Form1->sbnovy);
+    click(control<SpeedButton>("sbnovy"));
 
     if (seen) {
         QCOMPARE(seen->text, QStringLiteral("Uložit zmeny?"));
@@ -210,14 +211,14 @@ void TestMessageFiles::newCommand()
 
     if (emptied) {
         verifyShowsText(QString());
-        QVERIFY(!Form1->Modified);
-        QCOMPARE(Form1->CurrentFileName, QString());
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
+        QVERIFY(!textModified());
+        QCOMPARE(currentFileName(), QString());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
     } else {
-        QCOMPARE(Form1->Memo1->text(), text);
-        QVERIFY(Form1->Modified);
-        QCOMPARE(Form1->CurrentFileName, fileName);
-        QCOMPARE(Form1->windowTitle(), caption);
+        QCOMPARE(control<Memo>("Memo1")->text(), text);
+        QVERIFY(textModified());
+        QCOMPARE(currentFileName(), fileName);
+        QCOMPARE(mainWindow()->windowTitle(), caption);
     }
 }
 
@@ -259,7 +260,7 @@ void TestMessageFiles::openCommand()
     fixture->writeFile("msg.txt", "hello\nworld");
     if (modified)
         type("typed");
-    const QString text = Form1->Memo1->text();
+    const QString text = control<Memo>("Memo1")->text();
 
     std::shared_ptr<SeenBox> seen;
     expectAnswer(*modals, answer, seen);
@@ -268,25 +269,25 @@ void TestMessageFiles::openCommand()
     std::shared_ptr<SeenFileDialog> openDialog;
     if (open != u"-")
         openDialog = modals->expectFileDialog(open.isEmpty() ? open : path(open));
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
 
     if (seen)
         QCOMPARE(seen->text, QStringLiteral("Uložit zmeny?"));
     if (!saveAs.isEmpty() && saveAs != u"-")
         QCOMPARE(bytesOf(saveAs), QByteArray("typed"));
     if (open.isEmpty() || open == u"-") {
-        QCOMPARE(Form1->Memo1->text(), text);
-        QCOMPARE(Form1->Modified, modified);
-        QCOMPARE(Form1->windowTitle(), saveAs.isEmpty() || saveAs == u"-"
-                                           ? QStringLiteral("Zelvik")
-                                           : QStringLiteral("Zelvik - ") + path(saveAs));
+        QCOMPARE(control<Memo>("Memo1")->text(), text);
+        QCOMPARE(textModified(), modified);
+        QCOMPARE(mainWindow()->windowTitle(), saveAs.isEmpty() || saveAs == u"-"
+                                                  ? QStringLiteral("Zelvik")
+                                                  : QStringLiteral("Zelvik - ") + path(saveAs));
         return;
     }
     verifyShowsText(QStringLiteral("hello\r\nworld"));
-    QVERIFY(!Form1->Modified);
-    QVERIFY(!Form1->sbsave->isEnabled());
-    QCOMPARE(Form1->CurrentFileName, path(open));
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path(open));
+    QVERIFY(!textModified());
+    QVERIFY(!control<SpeedButton>("sbsave")->isEnabled());
+    QCOMPARE(currentFileName(), path(open));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik - ") + path(open));
 }
 
 void TestMessageFiles::openedBytes_data()
@@ -312,11 +313,11 @@ void TestMessageFiles::openedBytes()
     QFETCH(QByteArray, savedBack);
     fixture->writeFile("in.txt", file);
     modals->expectFileDialog(path("in.txt"));
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
     verifyShowsText(text);
     QTest::qWait(0); // let the dialog go
     modals->expectFileDialog(QStringLiteral("out"), path({}));
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
     QCOMPARE(bytesOf("out.txt"), savedBack);
 }
 
@@ -328,24 +329,24 @@ void TestMessageFiles::openEmptyFileShowsEmptyText()
     fixture->writeFile("empty.txt", {});
     modals->expectBox("&No");
     modals->expectFileDialog(path("empty.txt"));
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
     verifyShowsText(QString());
-    QVERIFY(!Form1->Modified);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path("empty.txt"));
+    QVERIFY(!textModified());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik - ") + path("empty.txt"));
 }
 
 void TestMessageFiles::openLongerThanLimitShowsItWhole()
 {
-    Form1->SpinEdit1->setValue(160);
+    control<SpinEdit>("SpinEdit1")->setValue(160);
     modals->expectFileDialog(path("long.txt"));
     fixture->writeFile("long.txt", QByteArray(200, 'x'));
-    click(Form1->sbopen);
-    QCOMPARE(Form1->Memo1->length(), 200);
+    click(control<SpeedButton>("sbopen"));
+    QCOMPARE(control<Memo>("Memo1")->length(), 200);
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  200"));
     QCOMPARE(panel(1), QStringLiteral("Ostava :  0"));
     // The limit still holds for typing.
     type("y");
-    QCOMPARE(Form1->Memo1->length(), 200);
+    QCOMPARE(control<Memo>("Memo1")->length(), 200);
 }
 
 void TestMessageFiles::openFailureKeepsText_data()
@@ -367,20 +368,20 @@ void TestMessageFiles::openFailureKeepsText()
         fixture->writeFile(name, file);
     openQuietly("cur.txt", "kept");
     type("!");
-    const QString caption = Form1->windowTitle();
+    const QString caption = mainWindow()->windowTitle();
 
     modals->expectBox("&No");
     modals->expectFileDialog(path(name));
     auto error = modals->expectBox("OK");
-    click(Form1->sbopen);
+    click(control<SpeedButton>("sbopen"));
 
     QCOMPARE(error->text, message.isEmpty() ? "Cannot open file " + path(name) + u'.' : message);
     QCOMPARE(error->icon, QMessageBox::Critical);
     verifyShowsText(QStringLiteral("kept!"));
-    QVERIFY(Form1->Modified);
-    QVERIFY(Form1->sbsave->isEnabled());
-    QCOMPARE(Form1->CurrentFileName, path("cur.txt"));
-    QCOMPARE(Form1->windowTitle(), caption);
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
+    QCOMPARE(currentFileName(), path("cur.txt"));
+    QCOMPARE(mainWindow()->windowTitle(), caption);
 }
 
 void TestMessageFiles::everyByteSurvivesOpenAndSave()
@@ -392,11 +393,11 @@ void TestMessageFiles::everyByteSurvivesOpenAndSave()
     bytes += "\r\nend";
     fixture->writeFile("all.txt", bytes);
     modals->expectFileDialog(path("all.txt"));
-    click(Form1->sbopen);
-    QCOMPARE(Form1->Memo1->length(), bytes.size());
+    click(control<SpeedButton>("sbopen"));
+    QCOMPARE(control<Memo>("Memo1")->length(), bytes.size());
     QTest::qWait(0);
     modals->expectFileDialog(path("back.txt"));
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
 
     const QByteArray back = bytesOf("back.txt");
     QStringList changed;
@@ -410,17 +411,17 @@ void TestMessageFiles::everyByteSurvivesOpenAndSave()
 void TestMessageFiles::saveAsAddsExtensionAndSetsCaption()
 {
     type("ab");
-    QTest::keyClick(Form1->Memo1, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(control<Memo>("Memo1"), Qt::Key_Return, Qt::ControlModifier);
     type("cd");
-    QVERIFY(Form1->sbsave->isEnabled());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
     auto seen = modals->expectFileDialog(QStringLiteral("abc"), path({}));
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
     QCOMPARE(seen->fileNameField, QString()); // no current file yet
     QCOMPARE(bytesOf("abc.txt"), QByteArray("ab\r\ncd"));
-    QCOMPARE(Form1->CurrentFileName, path("abc.txt"));
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik - ") + path("abc.txt"));
-    QVERIFY(!Form1->Modified);
-    QVERIFY(!Form1->sbsave->isEnabled());
+    QCOMPARE(currentFileName(), path("abc.txt"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik - ") + path("abc.txt"));
+    QVERIFY(!textModified());
+    QVERIFY(!control<SpeedButton>("sbsave")->isEnabled());
 }
 
 void TestMessageFiles::saveAsAsksBeforeReplacing()
@@ -430,17 +431,17 @@ void TestMessageFiles::saveAsAsksBeforeReplacing()
     modals->expectFileDialog(path("there.txt"));
     auto replace = modals->expectBox("&No");
     modals->expectFileDialog({}, {}, true); // back in the dialog: cancel it
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
     QVERIFY(replace->text.contains(u"there.txt"));
     QCOMPARE(bytesOf("there.txt"), QByteArray("former"));
-    QVERIFY(Form1->Modified);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
+    QVERIFY(textModified());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
 
     modals->expectFileDialog(path("there.txt"));
     modals->expectBox("&Yes");
-    click(Form1->sbsaveas);
+    click(control<SpeedButton>("sbsaveas"));
     QCOMPARE(bytesOf("there.txt"), QByteArray("new"));
-    QVERIFY(!Form1->Modified);
+    QVERIFY(!textModified());
 }
 
 void TestMessageFiles::hiddenSave()
@@ -448,18 +449,18 @@ void TestMessageFiles::hiddenSave()
     // With no current file the hidden save asks for a name.
     type("one");
     modals->expectFileDialog(QStringLiteral("first"), path({}));
-    Form1->sbsave->click();
+    control<SpeedButton>("sbsave")->click();
     QCOMPARE(bytesOf("first.txt"), QByteArray("one"));
 
     // With one it writes there without a dialog; the caption stays.
     type(" two");
-    QVERIFY(Form1->sbsave->isEnabled());
-    const QString caption = Form1->windowTitle();
-    Form1->sbsave->click();
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
+    const QString caption = mainWindow()->windowTitle();
+    control<SpeedButton>("sbsave")->click();
     QCOMPARE(bytesOf("first.txt"), QByteArray("one two"));
-    QVERIFY(!Form1->Modified);
-    QVERIFY(!Form1->sbsave->isEnabled());
-    QCOMPARE(Form1->windowTitle(), caption);
+    QVERIFY(!textModified());
+    QVERIFY(!control<SpeedButton>("sbsave")->isEnabled());
+    QCOMPARE(mainWindow()->windowTitle(), caption);
     QCOMPARE(QDir(path({})).entryList(QDir::Files), QStringList{"first.txt"});
 }
 
@@ -494,8 +495,8 @@ void TestMessageFiles::saveFailureKeepsState()
     if (how == u"save")
         openQuietly("cur.txt", "former");
     type(QString(3000, u'x'));
-    const QString caption = Form1->windowTitle();
-    const QString fileName = Form1->CurrentFileName;
+    const QString caption = mainWindow()->windowTitle();
+    const QString fileName = currentFileName();
 
     messageformat::setSaveFaultForTests(fault);
     if (how == u"save as") {
@@ -505,31 +506,31 @@ void TestMessageFiles::saveFailureKeepsState()
     }
     auto error = modals->expectBox("OK");
     if (how == u"save")
-        Form1->sbsave->click(); // hidden: only ever clicked from code
+        control<SpeedButton>("sbsave")->click(); // hidden: only ever clicked from code
     else
-        click(Form1->sbsaveas);
+        click(control<SpeedButton>("sbsaveas"));
 
     QCOMPARE(error->text, message.isEmpty() ? "Cannot create file " + path(name) + u'.' : message);
     QCOMPARE(bytesOf("cur.txt"), QByteArray("former"));
-    QVERIFY(Form1->Modified);
-    QVERIFY(Form1->sbsave->isEnabled());
-    QCOMPARE(Form1->Memo1->length(), (how == u"save" ? 6 : 5) + 3000);
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
+    QCOMPARE(control<Memo>("Memo1")->length(), (how == u"save" ? 6 : 5) + 3000);
     // The name stays the one the caption shows, so a later Save cannot write
     // to another file unseen.
-    QCOMPARE(Form1->CurrentFileName, fileName);
-    QCOMPARE(Form1->windowTitle(), caption);
+    QCOMPARE(currentFileName(), fileName);
+    QCOMPARE(mainWindow()->windowTitle(), caption);
 }
 
 void TestMessageFiles::clickMarksTextModified()
 {
     openQuietly("msg.txt", "text");
-    QVERIFY(!Form1->Modified);
-    QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(Form1->Modified);
+    QVERIFY(!textModified());
+    QTest::mouseClick(control<Memo>("Memo1")->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(textModified());
     auto seen = modals->expectBox("Cancel");
-    click(Form1->sbnovy);
+    click(control<SpeedButton>("sbnovy"));
     QCOMPARE(seen->text, QStringLiteral("Uložit zmeny?"));
-    QCOMPARE(Form1->Memo1->text(), QStringLiteral("text"));
+    QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("text"));
 }
 
 void TestMessageFiles::closeQuestion_data()
@@ -581,7 +582,7 @@ void TestMessageFiles::closeQuestion()
     std::shared_ptr<SeenBox> error;
     if (fault != SaveFault::None)
         error = modals->expectBox("OK");
-    click(Form1->SBEND);
+    click(control<SpeedButton>("SBEND"));
 
     if (seen) {
         QCOMPARE(seen->text, QStringLiteral("Ulozit zmeny ? "));
@@ -596,13 +597,13 @@ void TestMessageFiles::closeQuestion()
         QCOMPARE(dialog->fileNameField, QStringLiteral("cur.txt"));
     if (error)
         QCOMPARE(error->text, "Cannot create file " + path("cur.txt") + u'.');
-    QCOMPARE(Form1->isVisible(), !closes);
+    QCOMPARE(mainWindow()->isVisible(), !closes);
     if (!saveAs.isEmpty() && saveAs != u"-" && fault == SaveFault::None)
         QCOMPARE(bytesOf(saveAs), QByteArray("former+"));
     else
         QCOMPARE(bytesOf("cur.txt"), QByteArray("former"));
     if (!closes) {
-        QVERIFY(Form1->Modified);
+        QVERIFY(textModified());
         QVERIFY(!QFileInfo::exists(path("zelvik.ini")));
     }
 }

@@ -34,8 +34,8 @@ private slots:
     void textButtonsFollowText();
 
 private:
-    QString panel(int index) const { return Form1->StatusBar1->panelText(index); }
-    void setLimit(int limit) { Form1->SpinEdit1->setValue(limit); }
+    QString panel(int index) const { return control<StatusBar>("StatusBar1")->panelText(index); }
+    void setLimit(int limit) { control<SpinEdit>("SpinEdit1")->setValue(limit); }
 
     std::unique_ptr<ProgramFixture> fixture;
     Memo* memo = nullptr;
@@ -45,7 +45,7 @@ void TestTextArea::init()
 {
     fixture = std::make_unique<ProgramFixture>();
     fixture->start();
-    memo = Form1->Memo1;
+    memo = control<Memo>("Memo1");
     memo->setFocus();
 }
 
@@ -55,8 +55,8 @@ void TestTextArea::layoutTextsUntilFirstCount()
     QCOMPARE(panel(1), QStringLiteral("Ostáva :"));
     QCOMPARE(panel(2), QStringLiteral("Vyznačené : "));
     QCOMPARE(memo->maxLength(), 0);
-    QVERIFY(!Form1->Modified);
-    QVERIFY(!Form1->LeftButtonDown);
+    QVERIFY(!textModified());
+    QVERIFY(!leftButtonDown());
 }
 
 void TestTextArea::typingAndDeletingCount()
@@ -111,13 +111,13 @@ void TestTextArea::lowerLimitKeepsText()
 
 void TestTextArea::clickMarksModifiedAndCounts()
 {
-    QVERIFY(!Form1->Modified);
+    QVERIFY(!textModified());
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QVERIFY(Form1->Modified);
-    QVERIFY(Form1->sbsave->isEnabled());
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
     QCOMPARE(panel(0), QStringLiteral("Vlozene :  0"));
-    QVERIFY(!Form1->LeftButtonDown);
-    QVERIFY(!Form1->sbcopy->isEnabled());
+    QVERIFY(!leftButtonDown());
+    QVERIFY(!control<SpeedButton>("sbcopy")->isEnabled());
 }
 
 void TestTextArea::dragSelectionCountsLive()
@@ -126,7 +126,7 @@ void TestTextArea::dragSelectionCountsLive()
     QWidget* viewport = memo->viewport();
     const QPoint start = memo->cursorRect(memo->document()->find("hello")).topLeft() + QPoint(0, 4);
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QVERIFY(Form1->LeftButtonDown);
+    QVERIFY(leftButtonDown());
     QStringList seen;
     for (int x = start.x() + 10; x < start.x() + 60; x += 10) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, start.y()),
@@ -137,7 +137,7 @@ void TestTextArea::dragSelectionCountsLive()
         QCOMPARE(panel(2), QStringLiteral("Vyznačené :") + QString::number(memo->selLength()));
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(start.x() + 60, start.y()));
-    QVERIFY(!Form1->LeftButtonDown);
+    QVERIFY(!leftButtonDown());
     seen.removeDuplicates();
     QVERIFY2(seen.size() > 2, qPrintable(seen.join(", ")));
 }
@@ -176,7 +176,7 @@ void TestTextArea::doubleClickCountsWord()
 
 void TestTextArea::typedLimitAppliesPerKeystroke()
 {
-    SpinEdit* limit = Form1->SpinEdit1;
+    SpinEdit* limit = control<SpinEdit>("SpinEdit1");
     limit->setFocus();
     limit->setTextValue(QString());
     QList<qsizetype> applied;
@@ -192,7 +192,7 @@ void TestTextArea::typedLimitAppliesPerKeystroke()
 void TestTextArea::emptiedLimitMeansNoLimit()
 {
     setLimit(5);
-    SpinEdit* limit = Form1->SpinEdit1;
+    SpinEdit* limit = control<SpinEdit>("SpinEdit1");
     limit->setFocus();
     QTest::keyClick(limit, Qt::Key_End);
     QTest::keyClick(limit, Qt::Key_Backspace);
@@ -207,32 +207,34 @@ void TestTextArea::emptiedLimitMeansNoLimit()
 void TestTextArea::upAtMaximumChangesNothing()
 {
     setLimit(10000);
-    Form1->cborun->setText(QStringLiteral("www.example.sk"));
-    QTest::keyClick(Form1->SpinEdit1, Qt::Key_Up);
-    QCOMPARE(Form1->SpinEdit1->textValue(), QStringLiteral("10000"));
+    control<ComboEdit>("cborun")->setText(QStringLiteral("www.example.sk"));
+    QTest::keyClick(control<SpinEdit>("SpinEdit1"), Qt::Key_Up);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->textValue(), QStringLiteral("10000"));
     // No change event ran: it would have emptied the page field.
-    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.example.sk"));
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.example.sk"));
 }
 
 void TestTextArea::limitChangeEmptiesPageField()
 {
-    Form1->cborun->setText(QStringLiteral("www.example.sk"));
-    Form1->SpinEdit1->setFocus();
-    QTest::keyClicks(Form1->SpinEdit1, "7");
-    QCOMPARE(Form1->cborun->text(), QString());
+    control<ComboEdit>("cborun")->setText(QStringLiteral("www.example.sk"));
+    control<SpinEdit>("SpinEdit1")->setFocus();
+    QTest::keyClicks(control<SpinEdit>("SpinEdit1"), "7");
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QString());
 }
 
 void TestTextArea::textButtonsFollowText()
 {
-    QList<SpeedButton*> buttons = {Form1->sbcopy, Form1->SpeedButton2, Form1->sbtnrozdel};
+    QList<SpeedButton*> buttons = {control<SpeedButton>("sbcopy"),
+                                   control<SpeedButton>("SpeedButton2"),
+                                   control<SpeedButton>("sbtnrozdel")};
     QTest::keyClicks(memo, "a");
     for (SpeedButton* button : buttons)
         QVERIFY(button->isEnabled());
     QTest::keyClick(memo, Qt::Key_Backspace);
     for (SpeedButton* button : buttons)
         QVERIFY(!button->isEnabled());
-    QVERIFY(Form1->Modified);
-    QVERIFY(Form1->sbsave->isEnabled());
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
 }
 
 ZELVIK_TEST(TestTextArea)

@@ -4,7 +4,6 @@
 
 #include "program_fixture.h"
 
-#include "gateways/frmaddurl_u.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/list_view.h"
@@ -27,26 +26,42 @@ inline void retype(QWidget* field, const QString& text)
         typeText(field, text);
 }
 
+// A settings file with every key and two pages.
+inline const QByteArray kTwoPages = "[formsetup]\r\n"
+                                    "top=true\r\n"
+                                    "check1=false\r\n"
+                                    "maxchar=160\r\n"
+                                    "runbrowser=firefox\r\n"
+                                    "cborun=www.a.sk\r\n"
+                                    "countwww=2\r\n"
+                                    "[www]\r\n"
+                                    "0=www.a.sk\r\n"
+                                    "1=www.b.sk\r\n"
+                                    "[lengthsms]\r\n"
+                                    "0=160\r\n"
+                                    "1=459\r\n";
+
 // The page list as "address|length" rows.
 inline QStringList pageRows()
 {
     QStringList rows;
-    for (int i = 0; i < Form1->ListView1->rowCount(); ++i)
-        rows << Form1->ListView1->row(i)->text(0) + u'|' + Form1->ListView1->row(i)->text(1);
+    for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
+        rows << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
+                    control<ListView>("ListView1")->row(i)->text(1);
     return rows;
 }
 
 inline QStringList pickerEntries()
 {
     QStringList entries;
-    for (int i = 0; i < Form1->cborun->count(); ++i)
-        entries << Form1->cborun->itemText(i);
+    for (int i = 0; i < control<ComboEdit>("cborun")->count(); ++i)
+        entries << control<ComboEdit>("cborun")->itemText(i);
     return entries;
 }
 
 inline void clickRow(int row)
 {
-    ListView* list = Form1->ListView1;
+    ListView* list = control<ListView>("ListView1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->row(row)).center());
 }
@@ -65,15 +80,15 @@ inline SeenPageDialog fillPageDialog(SpeedButton* button, const QString& address
 {
     auto seen = std::make_shared<SeenPageDialog>();
     whenModal([seen, address, length](QWidget* modal) {
-        auto* dialog = qobject_cast<Tfrmaddurl*>(modal);
+        auto* dialog = pageDialogOf(modal);
         QVERIFY2(dialog, "the page dialog was expected");
-        seen->address = dialog->editurl->text();
-        seen->length = dialog->spedlzkasms->textValue();
+        seen->address = child<QLineEdit>(dialog, "editurl")->text();
+        seen->length = child<SpinEdit>(dialog, "spedlzkasms")->textValue();
         seen->focus = dialog->focusWidget();
-        retype(dialog->editurl, address);
+        retype(child<QLineEdit>(dialog, "editurl"), address);
         if (!length.isEmpty())
-            retype(dialog->spedlzkasms, length);
-        QTest::mouseClick(dialog->bitbtnOK, Qt::LeftButton);
+            retype(child<SpinEdit>(dialog, "spedlzkasms"), length);
+        QTest::mouseClick(child<BitButton>(dialog, "bitbtnOK"), Qt::LeftButton);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return *seen;
@@ -81,13 +96,13 @@ inline SeenPageDialog fillPageDialog(SpeedButton* button, const QString& address
 
 inline void addPage(const QString& address, const QString& length)
 {
-    fillPageDialog(Form1->SpeedButton9, address, length);
+    fillPageDialog(control<SpeedButton>("SpeedButton9"), address, length);
 }
 
 // Picks an entry of the page field from its drop-down list.
 inline void pickEntry(int index)
 {
-    ComboEdit* field = Form1->cborun;
+    ComboEdit* field = control<ComboEdit>("cborun");
     field->showPopup();
     QAbstractItemView* list = field->view();
     QTRY_VERIFY(list->isVisible());

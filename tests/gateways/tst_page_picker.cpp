@@ -71,35 +71,35 @@ void TestPagePicker::filledAtStart()
     start("cborun=www.elsewhere.sk\r\n", {"www.a.sk|1", "|2", "www.a.sk|3", "www.b.sk|4"});
     QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "", "www.a.sk", "www.b.sk"}));
     // The saved address is not among the entries, and still comes back.
-    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.elsewhere.sk"));
-    QCOMPARE(Form1->cborun->currentIndex(), -1);
-    QVERIFY(Form1->SpeedButton7->isEnabled());
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.elsewhere.sk"));
+    QCOMPARE(control<ComboEdit>("cborun")->currentIndex(), -1);
+    QVERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
 }
 
 void TestPagePicker::activationOnlyOnce()
 {
     start("cborun=www.a.sk\r\n");
-    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
-    retype(Form1->cborun, "www.typed.sk");
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.a.sk"));
+    retype(control<ComboEdit>("cborun"), "www.typed.sk");
 
     // Dialogs, boxes and activating the window again leave the field alone.
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    QTest::mouseClick(Form1->SpeedButton9, Qt::LeftButton);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton9"), Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     answerBox("OK");
-    showErrorBox(Form1, "x");
+    showErrorBox(mainWindow(), "x");
     QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(Form1);
+    QApplication::setActiveWindow(mainWindow());
     QCoreApplication::processEvents();
-    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.typed.sk"));
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.typed.sk"));
 }
 
 void TestPagePicker::emptySavedAddress()
 {
     start("");
-    QCOMPARE(Form1->cborun->text(), QString());
-    QVERIFY(!Form1->SpeedButton7->isEnabled());
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QString());
+    QVERIFY(!control<SpeedButton>("SpeedButton7")->isEnabled());
 }
 
 void TestPagePicker::pick_data()
@@ -117,15 +117,15 @@ void TestPagePicker::pick()
     QFETCH(int, entry);
     QFETCH(int, limit);
     start("maxchar=160\r\n");
-    QSignalSpy limitChanges(Form1->SpinEdit1, &SpinEdit::changed);
+    QSignalSpy limitChanges(control<SpinEdit>("SpinEdit1"), &SpinEdit::changed);
     pickEntry(entry);
-    QCOMPARE(Form1->SpinEdit1->value(), limit);
-    QCOMPARE(Form1->Memo1->maxLength(), qsizetype(limit));
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), limit);
+    QCOMPARE(control<Memo>("Memo1")->maxLength(), qsizetype(limit));
     QCOMPARE(limitChanges.size(), limit == 160 ? 0 : 1);
-    QCOMPARE(Form1->cborun->text(), pickerEntries().at(entry));
-    QVERIFY(Form1->SpeedButton7->isEnabled());
-    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
+    QCOMPARE(control<ComboEdit>("cborun")->text(), pickerEntries().at(entry));
+    QVERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
+    QVERIFY(!viewFlag(control<Panel>("pnlsetup")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
 }
 
 void TestPagePicker::pickWithBadLength()
@@ -134,26 +134,26 @@ void TestPagePicker::pickWithBadLength()
     auto seen = answerBox("OK");
     pickEntry(4);
     QCOMPARE(seen->text, QStringLiteral("'abc' is not a valid integer value."));
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
     // The step that hides the settings view did not run; the editor view
     // still covers it.
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QVERIFY(Form1->SpeedButton7->isEnabled());
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
 }
 
 void TestPagePicker::typingAndClearing()
 {
     start("maxchar=160\r\n");
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    Form1->cborun->setFocus();
-    QTest::keyClicks(Form1->cborun, "www.x.sk");
-    QVERIFY(Form1->SpeedButton7->isEnabled());
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
-    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
-    retype(Form1->cborun, "");
-    QCOMPARE(Form1->cborun->text(), QString());
-    QVERIFY(!Form1->SpeedButton7->isEnabled());
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    control<ComboEdit>("cborun")->setFocus();
+    QTest::keyClicks(control<ComboEdit>("cborun"), "www.x.sk");
+    QVERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
+    QVERIFY(!viewFlag(control<Panel>("pnlsetup")));
+    retype(control<ComboEdit>("cborun"), "");
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QString());
+    QVERIFY(!control<SpeedButton>("SpeedButton7")->isEnabled());
 }
 
 void TestPagePicker::typedAddressIsNoPick_data()
@@ -213,25 +213,25 @@ void TestPagePicker::pickWithoutRowAfterStorno()
     // The entries outnumber the rows once "Storno" has reloaded a shorter
     // list: the last entry has no row, and its pick applies no length.
     start("maxchar=160\r\n", {"www.a.sk|100", "www.b.sk|200"});
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     addPage("www.c.sk", "300");
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QCOMPARE(Form1->ListView1->rowCount(), 2);
+    QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), 2);
     QCOMPARE(pickerEntries().size(), 3);
 
     ModalGuard guard;
     pickEntry(2);
     QCOMPARE(guard.seen(), QStringList());
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
-    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.c.sk"));
-    QVERIFY(Form1->SpeedButton7->isEnabled());
-    QVERIFY(!Form1->viewFlag(Form1->pnlsetup));
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.c.sk"));
+    QVERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
+    QVERIFY(!viewFlag(control<Panel>("pnlsetup")));
 
     // An entry whose position has a row takes that row's length.
     pickEntry(1);
-    QCOMPARE(Form1->SpinEdit1->value(), 200);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 200);
 }
 
 void TestPagePicker::launch_data()
@@ -280,15 +280,15 @@ void TestPagePicker::launch()
     fixture->writeFile("my browser", "#!/bin/sh\n");
     start(formsetup.replace("<program>", program.toUtf8()) + "cborun=" + address.toUtf8() + "\r\n");
     target.replace("<program>", program);
-    QTRY_COMPARE(Form1->cborun->text(), address);
-    Form1->SpeedButton7->setEnabled(true);
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), address);
+    control<SpeedButton>("SpeedButton7")->setEnabled(true);
 
     QList<shell::Launch> launches;
     shell::setLauncherForTests([&](const shell::Launch& what) {
         launches << what;
         return true;
     });
-    QTest::mouseClick(Form1->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton7"), Qt::LeftButton);
     if (kind < 0) {
         QCOMPARE(launches.size(), 0);
         return;
@@ -315,10 +315,10 @@ void TestPagePicker::launchFailureReported()
     QFETCH(QByteArray, formsetup);
     QFETCH(QString, message);
     start(formsetup + "cborun=www.a.sk\r\n");
-    QTRY_VERIFY(Form1->SpeedButton7->isEnabled());
+    QTRY_VERIFY(control<SpeedButton>("SpeedButton7")->isEnabled());
     shell::setLauncherForTests([](const shell::Launch&) { return false; });
     auto seen = answerBox("OK");
-    QTest::mouseClick(Form1->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton7"), Qt::LeftButton);
     QCOMPARE(seen->text, message);
     QCOMPARE(seen->icon, QMessageBox::Critical);
 }

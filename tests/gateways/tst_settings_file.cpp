@@ -4,7 +4,7 @@
 
 #include "editor/modal_answers.h"
 
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/memo.h"
 #include "toolkit/profile.h"
@@ -16,20 +16,6 @@
 #include <cerrno>
 
 namespace {
-
-const QByteArray kTwoPages = "[formsetup]\r\n"
-                             "top=true\r\n"
-                             "check1=false\r\n"
-                             "maxchar=160\r\n"
-                             "runbrowser=firefox\r\n"
-                             "cborun=www.a.sk\r\n"
-                             "countwww=2\r\n"
-                             "[www]\r\n"
-                             "0=www.a.sk\r\n"
-                             "1=www.b.sk\r\n"
-                             "[lengthsms]\r\n"
-                             "0=160\r\n"
-                             "1=459\r\n";
 
 QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& replacement)
 {
@@ -70,7 +56,7 @@ private slots:
     void unreadableSettingsFile();
 
 private:
-    void close() { QTest::mouseClick(Form1->SBEND, Qt::LeftButton); }
+    void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
     // The user's commands, each a word and its arguments: "top", "limit 300",
     // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70", "ok".
     void runActions(const QStringList& actions);
@@ -83,13 +69,13 @@ void TestSettingsFile::runActions(const QStringList& actions)
     for (const QString& action : actions) {
         const QStringList words = action.split(u' ');
         if (words[0] == u"top") {
-            QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+            QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
         } else if (words[0] == u"limit") {
-            retype(Form1->SpinEdit1, words[1]);
+            retype(control<SpinEdit>("SpinEdit1"), words[1]);
         } else if (words[0] == u"settings") {
-            QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+            QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
         } else if (words[0] == u"command") {
-            retype(Form1->Editrunbrowser, words[1]);
+            retype(control<QLineEdit>("Editrunbrowser"), words[1]);
         } else if (words[0] == u"page") {
             addPage(words[1], words[2]);
         } else if (words[0] == u"browse") {
@@ -99,9 +85,9 @@ void TestSettingsFile::runActions(const QStringList& actions)
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(program);
                 static_cast<QDialog*>(dialog)->accept();
             });
-            QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
+            QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
         } else if (words[0] == u"ok") {
-            QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+            QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
         } else {
             QFAIL(qPrintable("no action " + action));
         }
@@ -111,20 +97,20 @@ void TestSettingsFile::runActions(const QStringList& actions)
 void TestSettingsFile::noSettingsFile()
 {
     fixture->start();
-    QVERIFY(!Form1->sbtop->isChecked());
-    QVERIFY(!Form1->isStayOnTop());
-    QVERIFY(Form1->CheckBox1->isChecked());
-    QVERIFY(!Form1->Editrunbrowser->isEnabled());
-    QVERIFY(!Form1->sbtfolder->isEnabled());
-    QCOMPARE(Form1->SpinEdit1->textValue(), QStringLiteral("0"));
-    QCOMPARE(Form1->SavedPageAddress, QString());
-    QCOMPARE(Form1->Editrunbrowser->text(), QString());
-    QCOMPARE(Form1->ListView1->rowCount(), 0);
-    QVERIFY(!Form1->BitBtn3->isEnabled());
-    QCOMPARE(Form1->cborun->count(), 0);
+    QVERIFY(!control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!isStayOnTop());
+    QVERIFY(control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(!control<QLineEdit>("Editrunbrowser")->isEnabled());
+    QVERIFY(!control<SpeedButton>("sbtfolder")->isEnabled());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->textValue(), QStringLiteral("0"));
+    QCOMPARE(savedPageAddress(), QString());
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), QString());
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
+    QVERIFY(!control<BitButton>("BitBtn3")->isEnabled());
+    QCOMPARE(control<ComboEdit>("cborun")->count(), 0);
 
     close();
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     QCOMPARE(fixture->readFile("zelvik.ini"), QByteArray("[formsetup]\r\n"
                                                          "top=false\r\n"
                                                          "check1=true\r\n"
@@ -209,56 +195,56 @@ void TestSettingsFile::load()
     fixture->writeFile("zelvik.ini", file);
     fixture->start();
 
-    QCOMPARE(Form1->sbtop->isChecked(), top);
-    QCOMPARE(Form1->isStayOnTop(), top);
-    QCOMPARE(Form1->CheckBox1->isChecked(), defaultBrowser);
-    QCOMPARE(Form1->Editrunbrowser->isEnabled(), !defaultBrowser);
-    QCOMPARE(Form1->sbtfolder->isEnabled(), !defaultBrowser);
+    QCOMPARE(control<SpeedButton>("sbtop")->isChecked(), top);
+    QCOMPARE(isStayOnTop(), top);
+    QCOMPARE(control<QCheckBox>("CheckBox1")->isChecked(), defaultBrowser);
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->isEnabled(), !defaultBrowser);
+    QCOMPARE(control<SpeedButton>("sbtfolder")->isEnabled(), !defaultBrowser);
     // The check box's click ran only when its state changed.
-    QCOMPARE(Form1->BitBtn3->isEnabled(), !defaultBrowser);
-    QCOMPARE(Form1->SpinEdit1->value(), limit);
-    QCOMPARE(Form1->Memo1->maxLength(), qsizetype(limit));
-    QCOMPARE(Form1->Editrunbrowser->text(), command);
-    QCOMPARE(Form1->SavedPageAddress, saved);
+    QCOMPARE(control<BitButton>("BitBtn3")->isEnabled(), !defaultBrowser);
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), limit);
+    QCOMPARE(control<Memo>("Memo1")->maxLength(), qsizetype(limit));
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), command);
+    QCOMPARE(savedPageAddress(), saved);
     QCOMPARE(pageRows(), rows);
-    QCOMPARE(Form1->LastAddedPage,
-             rows.isEmpty() ? nullptr : Form1->ListView1->row(int(rows.size()) - 1));
-    QTRY_COMPARE(Form1->cborun->text(), saved);
+    QCOMPARE(lastAddedPage(),
+             rows.isEmpty() ? nullptr : control<ListView>("ListView1")->row(int(rows.size()) - 1));
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), saved);
     // The handlers the load ran changed nothing of the user's.
     for (Setting setting : kAllSettings) {
-        QVERIFY(Form1->settingStates.isLoaded(setting));
-        QVERIFY(!Form1->settingStates.isChanged(setting));
+        QVERIFY(settingStates().isLoaded(setting));
+        QVERIFY(!settingStates().isChanged(setting));
     }
 }
 
 void TestSettingsFile::writtenFromScratchAndReadBack()
 {
     fixture->start();
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
-    QTest::mouseClick(Form1->Editrunbrowser, Qt::LeftButton);
-    QTest::keyClicks(Form1->Editrunbrowser, "firefox");
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    QTest::mouseClick(control<QLineEdit>("Editrunbrowser"), Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>("Editrunbrowser"), "firefox");
     addPage("www.a.sk", "160");
     addPage("www.b.sk", "459");
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
     pickEntry(0);
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
-    QCOMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.a.sk"));
 
     close();
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
 
     fixture->stop();
     fixture->start();
-    QVERIFY(Form1->sbtop->isChecked());
-    QVERIFY(!Form1->CheckBox1->isChecked());
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
-    QCOMPARE(Form1->Editrunbrowser->text(), QStringLiteral("firefox"));
+    QVERIFY(control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), QStringLiteral("firefox"));
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
     QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "www.b.sk"}));
-    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.a.sk"));
 }
 
 void TestSettingsFile::closeUpdatesInPlace()
@@ -284,13 +270,13 @@ void TestSettingsFile::closeUpdatesInPlace()
                             "0=160";
     fixture->writeFile("zelvik.ini", file);
     fixture->start();
-    QTRY_COMPARE(Form1->cborun->text(), QStringLiteral("www.a.sk"));
+    QTRY_COMPARE(control<ComboEdit>("cborun")->text(), QStringLiteral("www.a.sk"));
     close();
     QCOMPARE(fixture->readFile("zelvik.ini"), file);
 
     fixture->stop();
     fixture->start();
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
     close();
     QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "Top = false ", "Top =true"));
 }
@@ -307,11 +293,11 @@ void TestSettingsFile::shorterListKeepsHigherKeys()
     file += lengths;
     fixture->writeFile("zelvik.ini", file);
     fixture->start();
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         clickRow(0);
         answerBox("&Yes");
-        QTest::mouseClick(Form1->SbtnVymaz, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SbtnVymaz"), Qt::LeftButton);
     }
     QCOMPARE(pageRows(), (QStringList{"www.d.sk|103", "www.e.sk|104"}));
     close();
@@ -334,7 +320,7 @@ void TestSettingsFile::hugeCountIsCapped()
 {
     fixture->writeFile("zelvik.ini", withLine(kTwoPages, "countwww=2", "countwww=2147483647"));
     fixture->start();
-    QCOMPARE(Form1->ListView1->rowCount(), kMaxPages);
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), kMaxPages);
     QCOMPARE(pageRows().mid(0, 3), (QStringList{"www.a.sk|160", "www.b.sk|459", "|0"}));
     QCOMPARE(pageRows().constLast(), QStringLiteral("|0"));
 }
@@ -367,47 +353,48 @@ void TestSettingsFile::conversionErrorAtStart()
 
     // What came before the error is applied; the window's style follows the
     // button all the same.
-    QVERIFY(!Form1->sbtop->isChecked());
-    QVERIFY(!Form1->isStayOnTop());
-    QVERIFY(!Form1->CheckBox1->isChecked());
-    QVERIFY(Form1->BitBtn3->isEnabled());
-    QCOMPARE(Form1->SpinEdit1->value(), limitLoaded ? 160 : 0);
-    QCOMPARE(Form1->SavedPageAddress, limitLoaded ? QStringLiteral("www.a.sk") : QString());
-    QCOMPARE(Form1->Editrunbrowser->text(), limitLoaded ? QStringLiteral("firefox") : QString());
-    QCOMPARE(Form1->ListView1->rowCount(), 0);
-    QCOMPARE(Form1->cborun->count(), 0);
+    QVERIFY(!control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!isStayOnTop());
+    QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), limitLoaded ? 160 : 0);
+    QCOMPARE(savedPageAddress(), limitLoaded ? QStringLiteral("www.a.sk") : QString());
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(),
+             limitLoaded ? QStringLiteral("firefox") : QString());
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
+    QCOMPARE(control<ComboEdit>("cborun")->count(), 0);
 }
 
 void TestSettingsFile::stornoReloadsFromFile()
 {
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
-    QVERIFY(Form1->isStayOnTop());
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    QVERIFY(isStayOnTop());
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
     addPage("www.c.sk", "70");
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QVERIFY(!Form1->isStayOnTop());
-    Form1->SpinEdit1->setValue(300);
+    QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
+    QVERIFY(!isStayOnTop());
+    control<SpinEdit>("SpinEdit1")->setValue(300);
 
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
-    QVERIFY(!Form1->CheckBox1->isChecked());
-    QVERIFY(Form1->Editrunbrowser->isEnabled());
-    QCOMPARE(Form1->SpinEdit1->value(), 160);
+    QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(control<QLineEdit>("Editrunbrowser")->isEnabled());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
     // The button shows the stored state; the window keeps its style.
-    QVERIFY(Form1->sbtop->isChecked());
-    QVERIFY(!Form1->isStayOnTop());
+    QVERIFY(control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(!isStayOnTop());
     // The picker keeps the entries of its last filling.
     QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "www.b.sk", "www.c.sk"}));
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
-    QVERIFY(!Form1->BitBtn3->isEnabled());
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(!control<BitButton>("BitBtn3")->isEnabled());
     // What was changed before the reload counts no more.
     for (Setting setting : kAllSettings)
-        QVERIFY(!Form1->settingStates.isChanged(setting));
+        QVERIFY(!settingStates().isChanged(setting));
 }
 
 void TestSettingsFile::stornoStopsAtConversionError()
@@ -416,16 +403,16 @@ void TestSettingsFile::stornoStopsAtConversionError()
     fixture->start();
     const QByteArray broken = withLine(kTwoPages, "maxchar=160", "maxchar=x");
     fixture->writeFile("zelvik.ini", broken);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
     auto seen = answerBox("OK");
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("'x' is not a valid integer value."));
-    QCOMPARE(Form1->seenView(), Form1->pnlsetup);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Nastavenia programu "));
-    QVERIFY(Form1->BitBtn3->isEnabled());
-    QVERIFY(!Form1->CheckBox1->isChecked());
-    QCOMPARE(Form1->ListView1->rowCount(), 0);
+    QCOMPARE(seenView(), control<Panel>("pnlsetup"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Nastavenia programu "));
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
 }
 
 void TestSettingsFile::closeAfterStoppedLoad_data()
@@ -532,9 +519,9 @@ void TestSettingsFile::closeAfterStoppedLoad()
     } else {
         fixture->start();
         fixture->writeFile("zelvik.ini", stornoFile);
-        QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
         stopped = answerBox("OK");
-        QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
+        QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     }
     QCOMPARE(stopped->text, error);
     addressbook::setFaultForTests({});
@@ -558,7 +545,7 @@ void TestSettingsFile::closeAfterStoppedLoad()
         question = modals.expectBox(answer);
     }
     close();
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     if (!answer.isEmpty()) {
         QCOMPARE(question->caption, QStringLiteral("Confirm"));
         QCOMPARE(question->icon, QMessageBox::Question);
@@ -619,17 +606,17 @@ void TestSettingsFile::logoutWithoutInteraction()
     runActions(actions);
     // A modified text and unconfirmed address book changes, whose questions
     // would come first at an ordinary close.
-    typeText(Form1->Memo1, QStringLiteral("Ahoj"));
-    QVERIFY(Form1->Modified);
-    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-    StringGrid* grid = Form1->StringGrid1;
+    typeText(control<Memo>("Memo1"), QStringLiteral("Ahoj"));
+    QVERIFY(textModified());
+    QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    StringGrid* grid = control<StringGrid>("StringGrid1");
     // Back from a dialog, the window takes the keys again.
-    QApplication::setActiveWindow(Form1);
+    QApplication::setActiveWindow(mainWindow());
     grid->setFocus();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 0)).center());
     QTest::keyClicks(QApplication::focusWidget(), "Eva");
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
 
     if (saveFails) {
         Profile::setSaveFaultForTests([](const QString&) { return true; });
@@ -637,7 +624,7 @@ void TestSettingsFile::logoutWithoutInteraction()
                                                       fixture->path("zelvik.ini") + u'.'));
     }
     ModalAnswers modals;
-    QVERIFY(Form1->sessionEnding(false));
+    QVERIFY(sessionEnding(false));
     QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
     QCOMPARE(fixture->readFile("zelvik.ini"), afterClose);
     QCOMPARE(fixture->readFile("adrbook.txt"), addressBook);
@@ -658,7 +645,7 @@ void TestSettingsFile::failedSaveAtClose()
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
     Profile::setSaveFaultForTests([](const QString&) { return true; });
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
 
     auto seen = answerBoxes({"OK", closeWithoutSaving ? "&Yes" : "&No"});
     close();
@@ -671,14 +658,14 @@ void TestSettingsFile::failedSaveAtClose()
              QStringLiteral("Nastavenia sa nepodarilo ulozit. Zavriet program bez ulozenia "
                             "nastaveni ? "));
     QCOMPARE(seen->at(1).buttons, (QStringList{"&Yes", "&No"}));
-    QCOMPARE(Form1->isVisible(), !closeWithoutSaving);
+    QCOMPARE(mainWindow()->isVisible(), !closeWithoutSaving);
     QCOMPARE(fixture->readFile("zelvik.ini"), kTwoPages);
 
     if (!closeWithoutSaving) {
         // A later close tries again, and succeeds once the file can be written.
         Profile::setSaveFaultForTests({});
         close();
-        QVERIFY(!Form1->isVisible());
+        QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(fixture->readFile("zelvik.ini"), withLine(kTwoPages, "top=true", "top=false"));
     }
 }
@@ -689,14 +676,14 @@ void TestSettingsFile::unreadableSettingsFile()
     // close cannot write.
     QVERIFY(QDir(fixture->path(".")).mkdir("zelvik.ini"));
     fixture->start();
-    QVERIFY(!Form1->sbtop->isChecked());
-    QVERIFY(Form1->CheckBox1->isChecked());
+    QVERIFY(!control<SpeedButton>("sbtop")->isChecked());
+    QVERIFY(control<QCheckBox>("CheckBox1")->isChecked());
     auto seen = answerBoxes({"OK", "&Yes"});
     close();
     QCOMPARE(seen->size(), 2);
     QCOMPARE(seen->at(0).text,
              QStringLiteral("Unable to write to ") + fixture->path("zelvik.ini") + u'.');
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     QVERIFY(QFileInfo(fixture->path("zelvik.ini")).isDir());
 }
 

@@ -75,7 +75,7 @@ private:
     {
         fixture->writeFile("zelvik.ini", settings);
         fixture->start();
-        QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     }
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -125,25 +125,26 @@ void TestSettingsView::layout()
     if (auto* button = qobject_cast<SpeedButton*>(widget))
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     if (name == u"ListView1") {
-        QTreeWidgetItem* header = Form1->ListView1->headerItem();
+        QTreeWidgetItem* header = control<ListView>("ListView1")->headerItem();
         QCOMPARE(header->text(0), QStringLiteral("WWW stranka"));
         QCOMPARE(header->text(1), QStringLiteral("Dlzka sms"));
-        QCOMPARE(Form1->ListView1->header()->sectionSize(0), 210);
-        QCOMPARE(Form1->ListView1->header()->sectionSize(1), 80);
+        QCOMPARE(control<ListView>("ListView1")->header()->sectionSize(0), 210);
+        QCOMPARE(control<ListView>("ListView1")->header()->sectionSize(1), 80);
     }
     if (name == u"BitBtn3")
-        QVERIFY(Form1->BitBtn3->isDefault());
+        QVERIFY(control<BitButton>("BitBtn3")->isDefault());
     if (name == u"BitBtn4")
-        QVERIFY(Form1->BitBtn4->isCancel());
+        QVERIFY(control<BitButton>("BitBtn4")->isCancel());
 }
 
 void TestSettingsView::tabOrder()
 {
     startWith(kThreePages);
-    Form1->BitBtn3->setFocus();
-    for (QWidget* next :
-         {static_cast<QWidget*>(Form1->Editrunbrowser), static_cast<QWidget*>(Form1->CheckBox1),
-          static_cast<QWidget*>(Form1->BitBtn4), static_cast<QWidget*>(Form1->ListView1)}) {
+    control<BitButton>("BitBtn3")->setFocus();
+    for (QWidget* next : {static_cast<QWidget*>(control<QLineEdit>("Editrunbrowser")),
+                          static_cast<QWidget*>(control<QCheckBox>("CheckBox1")),
+                          static_cast<QWidget*>(control<BitButton>("BitBtn4")),
+                          static_cast<QWidget*>(control<ListView>("ListView1"))}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
@@ -170,54 +171,54 @@ void TestSettingsView::okEnabledBy()
     QFETCH(bool, enabled);
     // OK starts enabled with check1 false; "Storno" disables it.
     startWith(kThreePages);
-    QVERIFY(Form1->BitBtn3->isEnabled());
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QVERIFY(!Form1->BitBtn3->isEnabled());
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QVERIFY(!control<BitButton>("BitBtn3")->isEnabled());
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
 
     if (action == u"click command") {
-        QTest::mouseClick(Form1->Editrunbrowser, Qt::LeftButton);
+        QTest::mouseClick(control<QLineEdit>("Editrunbrowser"), Qt::LeftButton);
     } else if (action == u"type command") {
-        Form1->Editrunbrowser->setFocus();
-        QTest::keyClicks(Form1->Editrunbrowser, " -x");
-        QCOMPARE(Form1->Editrunbrowser->text(), QStringLiteral("firefox -x"));
+        control<QLineEdit>("Editrunbrowser")->setFocus();
+        QTest::keyClicks(control<QLineEdit>("Editrunbrowser"), " -x");
+        QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), QStringLiteral("firefox -x"));
     } else if (action == u"click list") {
         clickRow(1);
     } else if (action == u"key list") {
-        Form1->ListView1->setFocus();
-        QTest::keyClick(Form1->ListView1, Qt::Key_Down);
-        QVERIFY(Form1->ListView1->selectedRow() >= 0);
-        QVERIFY(Form1->sbtnEdit->isEnabled());
+        control<ListView>("ListView1")->setFocus();
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Down);
+        QVERIFY(control<ListView>("ListView1")->selectedRow() >= 0);
+        QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
     } else if (action == u"check box") {
-        QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
     } else if (action == u"browse") {
         whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-        QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
     } else if (action == u"add cancelled") {
         whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-        QTest::mouseClick(Form1->SpeedButton9, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SpeedButton9"), Qt::LeftButton);
     } else if (action == u"delete no") {
-        Form1->ListView1->setFocus();
-        QTest::keyClick(Form1->ListView1, Qt::Key_Down);
+        control<ListView>("ListView1")->setFocus();
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Down);
         answerBox("&No");
-        QTest::mouseClick(Form1->SbtnVymaz, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SbtnVymaz"), Qt::LeftButton);
     }
-    QCOMPARE(Form1->BitBtn3->isEnabled(), enabled);
+    QCOMPARE(control<BitButton>("BitBtn3")->isEnabled(), enabled);
 }
 
 void TestSettingsView::browserChoice()
 {
     fixture->start();
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
-    QVERIFY(!Form1->CheckBox1->isChecked());
-    QVERIFY(Form1->Editrunbrowser->isEnabled());
-    QVERIFY(Form1->sbtfolder->isEnabled());
-    QVERIFY(Form1->BitBtn3->isEnabled());
-    QTest::keyClick(Form1->CheckBox1, Qt::Key_Space);
-    QVERIFY(Form1->CheckBox1->isChecked());
-    QVERIFY(!Form1->Editrunbrowser->isEnabled());
-    QVERIFY(!Form1->sbtfolder->isEnabled());
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(control<QLineEdit>("Editrunbrowser")->isEnabled());
+    QVERIFY(control<SpeedButton>("sbtfolder")->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QTest::keyClick(control<QCheckBox>("CheckBox1"), Qt::Key_Space);
+    QVERIFY(control<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(!control<QLineEdit>("Editrunbrowser")->isEnabled());
+    QVERIFY(!control<SpeedButton>("sbtfolder")->isEnabled());
 }
 
 void TestSettingsView::browseForBrowser()
@@ -239,20 +240,20 @@ void TestSettingsView::browseForBrowser()
         if (dialog->isVisible())
             dialog->reject(); // never leave a test waiting
     });
-    QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
     QCOMPARE(filters, (QStringList{"exename(*.exe) (*.exe)", "vsetko(*.*) (*)"}));
-    QCOMPARE(Form1->Editrunbrowser->text(), fixture->path("my browser"));
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), fixture->path("my browser"));
 
     // Cancelled: nothing changes.
     whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    QTest::mouseClick(Form1->sbtfolder, Qt::LeftButton);
-    QCOMPARE(Form1->Editrunbrowser->text(), fixture->path("my browser"));
+    QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>("Editrunbrowser")->text(), fixture->path("my browser"));
 }
 
 void TestSettingsView::pageDialogLayout()
 {
     fixture->start();
-    Tfrmaddurl* dialog = frmaddurl;
+    QDialog* dialog = pageDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Zelvik"));
     QCOMPARE(dialog->size(), QSize(494, 150));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -260,29 +261,30 @@ void TestSettingsView::pageDialogLayout()
     QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     const QList<std::pair<QWidget*, QRect>> places = {
 
-        {static_cast<QWidget*>(dialog->Panel1), {8, 8, 481, 49}},
-        {static_cast<QWidget*>(dialog->editurl), {56, 16, 409, 21}},
-        {static_cast<QWidget*>(dialog->Panel2), {8, 64, 481, 49}},
-        {static_cast<QWidget*>(dialog->spedlzkasms), {224, 8, 65, 22}},
-        {static_cast<QWidget*>(dialog->bitbtnOK), {304, 120, 89, 25}},
-        {static_cast<QWidget*>(dialog->bitbtnStorno), {400, 120, 89, 25}},
-        {static_cast<QWidget*>(dialog->Label1), {8, 16, 13, 13}},
-        {static_cast<QWidget*>(dialog->Label2), {8, 16, 180, 13}}};
+        {static_cast<QWidget*>(child<Panel>(dialog, "Panel1")), {8, 8, 481, 49}},
+        {static_cast<QWidget*>(child<QLineEdit>(dialog, "editurl")), {56, 16, 409, 21}},
+        {static_cast<QWidget*>(child<Panel>(dialog, "Panel2")), {8, 64, 481, 49}},
+        {static_cast<QWidget*>(child<SpinEdit>(dialog, "spedlzkasms")), {224, 8, 65, 22}},
+        {static_cast<QWidget*>(child<BitButton>(dialog, "bitbtnOK")), {304, 120, 89, 25}},
+        {static_cast<QWidget*>(child<BitButton>(dialog, "bitbtnStorno")), {400, 120, 89, 25}},
+        {static_cast<QWidget*>(child<QLabel>(dialog, "Label1")), {8, 16, 13, 13}},
+        {static_cast<QWidget*>(child<QLabel>(dialog, "Label2")), {8, 16, 180, 13}}};
     for (const auto& [widget, place] : places) {
         QCOMPARE(widget->pos(), place.topLeft());
         if (!qobject_cast<QLabel*>(widget))
             QCOMPARE(widget->size(), place.size());
     }
-    QCOMPARE(dialog->Label1->text(), QStringLiteral("Url"));
-    QCOMPARE(dialog->Label2->text(), QStringLiteral("Maximalny pocet znakov Sms spravy :"));
-    QCOMPARE(dialog->bitbtnOK->text(), QStringLiteral("OK"));
-    QCOMPARE(dialog->bitbtnStorno->text(), QStringLiteral("Storno"));
-    QVERIFY(dialog->bitbtnOK->isDefault());
-    QVERIFY(dialog->bitbtnStorno->isCancel());
+    QCOMPARE(child<QLabel>(dialog, "Label1")->text(), QStringLiteral("Url"));
+    QCOMPARE(child<QLabel>(dialog, "Label2")->text(),
+             QStringLiteral("Maximalny pocet znakov Sms spravy :"));
+    QCOMPARE(child<BitButton>(dialog, "bitbtnOK")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<BitButton>(dialog, "bitbtnStorno")->text(), QStringLiteral("Storno"));
+    QVERIFY(child<BitButton>(dialog, "bitbtnOK")->isDefault());
+    QVERIFY(child<BitButton>(dialog, "bitbtnStorno")->isCancel());
 
     // Shown modally where laid out, OK with the focus; Tab goes to the
     // address, the length and "Storno".
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     QList<QWidget*> order;
     QPoint place;
     bool modal = false;
@@ -295,14 +297,15 @@ void TestSettingsView::pageDialogLayout()
         }
         dialog->reject();
     });
-    QTest::mouseClick(Form1->SpeedButton9, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton9"), Qt::LeftButton);
     QVERIFY(modal);
     QCOMPARE(place, QPoint(202, 208));
     QCOMPARE(order.size(), 4);
-    QCOMPARE(order[0], dialog->bitbtnOK);
-    QCOMPARE(order[1], dialog->editurl);
-    QVERIFY(order[2] == dialog->spedlzkasms || dialog->spedlzkasms->isAncestorOf(order[2]));
-    QCOMPARE(order[3], dialog->bitbtnStorno);
+    QCOMPARE(order[0], child<BitButton>(dialog, "bitbtnOK"));
+    QCOMPARE(order[1], child<QLineEdit>(dialog, "editurl"));
+    QVERIFY(order[2] == child<SpinEdit>(dialog, "spedlzkasms") ||
+            child<SpinEdit>(dialog, "spedlzkasms")->isAncestorOf(order[2]));
+    QCOMPARE(order[3], child<BitButton>(dialog, "bitbtnStorno"));
 }
 
 void TestSettingsView::addPage_data()
@@ -339,41 +342,44 @@ void TestSettingsView::addPage()
     QFETCH(QString, length);
     QFETCH(QString, row);
     startWith(kThreePages);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     // The dialog opens empty with the length 0, whatever it showed last.
-    const SeenPageDialog first = fillPageDialog(Form1->SpeedButton9, "www.first.sk", "77");
+    const SeenPageDialog first =
+        fillPageDialog(control<SpeedButton>("SpeedButton9"), "www.first.sk", "77");
     QCOMPARE(first.address, QString());
     QCOMPARE(first.length, QStringLiteral("0"));
-    QCOMPARE(first.focus, frmaddurl->bitbtnOK);
+    QCOMPARE(first.focus, child<BitButton>(pageDialog(), "bitbtnOK"));
 
-    const SeenPageDialog seen = fillPageDialog(Form1->SpeedButton9, address, length);
+    const SeenPageDialog seen =
+        fillPageDialog(control<SpeedButton>("SpeedButton9"), address, length);
     QCOMPARE(seen.address, QString());
     QCOMPARE(seen.length, QStringLiteral("0"));
-    QVERIFY(!frmaddurl->isVisible());
+    QVERIFY(!pageDialog()->isVisible());
     QCOMPARE(pageRows().mid(3), (QStringList{"www.first.sk|77", row}));
-    QCOMPARE(Form1->LastAddedPage, Form1->ListView1->row(4));
-    QVERIFY(Form1->BitBtn3->isEnabled());
+    QCOMPARE(lastAddedPage(), control<ListView>("ListView1")->row(4));
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
 }
 
 void TestSettingsView::editPage()
 {
     startWith(kThreePages);
     clickRow(1);
-    QCOMPARE(Form1->SelectedPageIndex, 1);
-    QVERIFY(Form1->sbtnEdit->isEnabled());
-    QVERIFY(Form1->SbtnVymaz->isEnabled());
-    QTreeWidgetItem* lastAdded = Form1->LastAddedPage;
-    const SeenPageDialog seen = fillPageDialog(Form1->sbtnEdit, "www.bb.sk", "-12");
+    QCOMPARE(selectedPageIndex(), 1);
+    QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
+    QVERIFY(control<SpeedButton>("SbtnVymaz")->isEnabled());
+    QTreeWidgetItem* lastAdded = lastAddedPage();
+    const SeenPageDialog seen =
+        fillPageDialog(control<SpeedButton>("sbtnEdit"), "www.bb.sk", "-12");
     QCOMPARE(seen.address, QStringLiteral("www.b.sk"));
     QCOMPARE(seen.length, QStringLiteral("459"));
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.bb.sk|-12", "www.c.sk|abc"}));
-    QCOMPARE(Form1->LastAddedPage, lastAdded);
-    QVERIFY(Form1->EditingPage);
+    QCOMPARE(lastAddedPage(), lastAdded);
+    QVERIFY(editingPage());
 
     // "Pridaj" afterwards adds again.
     ::addPage("www.d.sk", "1");
-    QVERIFY(!Form1->EditingPage);
+    QVERIFY(!editingPage());
     QCOMPARE(pageRows().size(), 4);
 }
 
@@ -389,25 +395,25 @@ void TestSettingsView::pageDialogCancelled()
 {
     QFETCH(QString, how);
     startWith(kThreePages);
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     clickRow(0);
-    Form1->BitBtn3->setEnabled(false);
+    control<BitButton>("BitBtn3")->setEnabled(false);
     whenModal([how](QWidget* modal) {
-        auto* dialog = qobject_cast<Tfrmaddurl*>(modal);
-        retype(dialog->editurl, "changed");
-        retype(dialog->spedlzkasms, "5");
+        auto* dialog = pageDialogOf(modal);
+        retype(child<QLineEdit>(dialog, "editurl"), "changed");
+        retype(child<SpinEdit>(dialog, "spedlzkasms"), "5");
         if (how == u"Storno")
-            QTest::mouseClick(dialog->bitbtnStorno, Qt::LeftButton);
+            QTest::mouseClick(child<BitButton>(dialog, "bitbtnStorno"), Qt::LeftButton);
         else if (how == u"Esc")
-            QTest::keyClick(dialog->editurl, Qt::Key_Escape);
+            QTest::keyClick(child<QLineEdit>(dialog, "editurl"), Qt::Key_Escape);
         else
             dialog->close();
     });
-    QTest::mouseClick(Form1->sbtnEdit, Qt::LeftButton);
-    QVERIFY(!frmaddurl->isVisible());
+    QTest::mouseClick(control<SpeedButton>("sbtnEdit"), Qt::LeftButton);
+    QVERIFY(!pageDialog()->isVisible());
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459", "www.c.sk|abc"}));
-    QVERIFY(Form1->BitBtn3->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
 }
 
 namespace {
@@ -433,10 +439,10 @@ void answerErrorThenDialog(std::shared_ptr<AfterError> seen)
             answerErrorThenDialog(seen);
             return;
         }
-        QCOMPARE(modal, frmaddurl);
-        seen->address = frmaddurl->editurl->text();
-        seen->length = frmaddurl->spedlzkasms->textValue();
-        QTest::keyClick(frmaddurl->editurl, Qt::Key_Return);
+        QCOMPARE(modal, pageDialog());
+        seen->address = child<QLineEdit>(pageDialog(), "editurl")->text();
+        seen->length = child<SpinEdit>(pageDialog(), "spedlzkasms")->textValue();
+        QTest::keyClick(child<QLineEdit>(pageDialog(), "editurl"), Qt::Key_Return);
     });
 }
 
@@ -451,11 +457,11 @@ void TestSettingsView::editRowWithBadLength()
     clickRow(2);
     auto seen = std::make_shared<AfterError>();
     answerErrorThenDialog(seen);
-    QTest::mouseClick(Form1->sbtnEdit, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtnEdit"), Qt::LeftButton);
     QCOMPARE(seen->error, QStringLiteral("'abc' is not a valid integer value."));
     QCOMPARE(seen->address, QStringLiteral("www.c.sk"));
     QCOMPARE(seen->length, QStringLiteral("77"));
-    QVERIFY(!frmaddurl->isVisible());
+    QVERIFY(!pageDialog()->isVisible());
     QCOMPARE(pageRows().at(2), QStringLiteral("www.c.sk|77"));
 }
 
@@ -475,13 +481,13 @@ void TestSettingsView::deletePage()
     QFETCH(QStringList, rows);
     startWith(kThreePages);
     clickRow(1);
-    Form1->BitBtn3->setEnabled(false);
+    control<BitButton>("BitBtn3")->setEnabled(false);
     std::shared_ptr<SeenBox> seen;
     if (answer == u"Esc")
         answerWithKey(Qt::Key_Escape);
     else
         seen = answerBox(answer);
-    QTest::mouseClick(Form1->SbtnVymaz, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SbtnVymaz"), Qt::LeftButton);
     if (seen) {
         QCOMPARE(seen->caption, QStringLiteral("Confirm"));
         QCOMPARE(seen->text, QStringLiteral("Vymazat polozku ? "));
@@ -489,22 +495,23 @@ void TestSettingsView::deletePage()
     }
     QCOMPARE(pageRows(), rows);
     // A row kept stays selected, yet the buttons are disabled.
-    QCOMPARE(Form1->ListView1->selectedRow(), answer == u"&Yes" ? -1 : 1);
-    QVERIFY(!Form1->sbtnEdit->isEnabled());
-    QVERIFY(!Form1->SbtnVymaz->isEnabled());
-    QVERIFY(Form1->BitBtn3->isEnabled());
+    QCOMPARE(control<ListView>("ListView1")->selectedRow(), answer == u"&Yes" ? -1 : 1);
+    QVERIFY(!control<SpeedButton>("sbtnEdit")->isEnabled());
+    QVERIFY(!control<SpeedButton>("SbtnVymaz")->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
 }
 
 void TestSettingsView::clickBesideRowsUnselects()
 {
     startWith(kThreePages);
     clickRow(2);
-    QCOMPARE(Form1->SelectedPageIndex, 2);
-    QTest::mouseClick(Form1->ListView1->viewport(), Qt::LeftButton, {}, QPoint(40, 75));
-    QCOMPARE(Form1->ListView1->selectedRow(), -1);
-    QVERIFY(!Form1->sbtnEdit->isEnabled());
-    QVERIFY(!Form1->SbtnVymaz->isEnabled());
-    QCOMPARE(Form1->SelectedPageIndex, 2);
+    QCOMPARE(selectedPageIndex(), 2);
+    QTest::mouseClick(control<ListView>("ListView1")->viewport(), Qt::LeftButton, {},
+                      QPoint(40, 75));
+    QCOMPARE(control<ListView>("ListView1")->selectedRow(), -1);
+    QVERIFY(!control<SpeedButton>("sbtnEdit")->isEnabled());
+    QVERIFY(!control<SpeedButton>("SbtnVymaz")->isEnabled());
+    QCOMPARE(selectedPageIndex(), 2);
 }
 
 void TestSettingsView::editOrDeleteWithoutSelectedRow_data()
@@ -526,20 +533,20 @@ void TestSettingsView::editOrDeleteWithoutSelectedRow()
     if (rowsAfterStorno != 3)
         fixture->writeFile("zelvik.ini",
                            QByteArray(kThreePages).replace("countwww=3", "countwww=1"));
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
-    QCOMPARE(Form1->ListView1->rowCount(), rowsAfterStorno);
-    QCOMPARE(Form1->ListView1->selectedRow(), -1);
-    QVERIFY(Form1->sbtnEdit->isEnabled());
-    QVERIFY(Form1->SbtnVymaz->isEnabled());
+    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QCOMPARE(control<ListView>("ListView1")->rowCount(), rowsAfterStorno);
+    QCOMPARE(control<ListView>("ListView1")->selectedRow(), -1);
+    QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
+    QVERIFY(control<SpeedButton>("SbtnVymaz")->isEnabled());
     const QStringList rows = pageRows();
 
     ModalGuard guard;
     QTest::mouseClick(control<SpeedButton>(button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(guard.seen(), QStringList());
     QCOMPARE(pageRows(), rows);
-    QVERIFY(!Form1->sbtnEdit->isEnabled());
-    QVERIFY(!Form1->SbtnVymaz->isEnabled());
+    QVERIFY(!control<SpeedButton>("sbtnEdit")->isEnabled());
+    QVERIFY(!control<SpeedButton>("SbtnVymaz")->isEnabled());
 }
 
 void TestSettingsView::okRefillsPicker()
@@ -547,12 +554,12 @@ void TestSettingsView::okRefillsPicker()
     startWith(kThreePages);
     ::addPage("", "0");
     ::addPage("www.a.sk", "1");
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
     QCOMPARE(pickerEntries(), (QStringList{"www.a.sk", "www.b.sk", "www.c.sk", "", "www.a.sk"}));
-    QCOMPARE(Form1->cborun->text(), QString());
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
-    QVERIFY(Form1->BitBtn3->isEnabled());
+    QCOMPARE(control<ComboEdit>("cborun")->text(), QString());
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
 }
 
 void TestSettingsView::dialogKeysOfTheView_data()
@@ -575,17 +582,17 @@ void TestSettingsView::dialogKeysOfTheView()
     QFETCH(int, key);
     QFETCH(QString, pressed);
     startWith(kThreePages);
-    QSignalSpy ok(Form1->BitBtn3, &QPushButton::clicked);
-    QSignalSpy storno(Form1->BitBtn4, &QPushButton::clicked);
+    QSignalSpy ok(control<BitButton>("BitBtn3"), &QPushButton::clicked);
+    QSignalSpy storno(control<BitButton>("BitBtn4"), &QPushButton::clicked);
     auto* widget = control<QWidget>(field.toLatin1().constData());
     // The focus passes by OK first: it stays the default button.
-    Form1->BitBtn3->setFocus();
+    control<BitButton>("BitBtn3")->setFocus();
     widget->setFocus();
-    QVERIFY(Form1->BitBtn3->isDefault());
+    QVERIFY(control<BitButton>("BitBtn3")->isDefault());
     QTest::keyClick(widget, Qt::Key(key));
     QCOMPARE(ok.size(), pressed == u"BitBtn3" ? 1 : 0);
     QCOMPARE(storno.size(), pressed == u"BitBtn4" ? 1 : 0);
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
 }
 
 void TestSettingsView::coveredViewTakesNoDialogKeys()
@@ -594,27 +601,27 @@ void TestSettingsView::coveredViewTakesNoDialogKeys()
     // view: Esc in the page field leaves it alone.
     fixture->writeFile("zelvik.ini", kThreePages);
     fixture->start();
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    QSignalSpy storno(Form1->BitBtn4, &QPushButton::clicked);
-    QSignalSpy ok(Form1->BitBtn3, &QPushButton::clicked);
-    Form1->cborun->setFocus();
-    QTest::keyClick(Form1->cborun, Qt::Key_Escape);
-    QTest::keyClick(Form1->cborun, Qt::Key_Return);
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    QSignalSpy storno(control<BitButton>("BitBtn4"), &QPushButton::clicked);
+    QSignalSpy ok(control<BitButton>("BitBtn3"), &QPushButton::clicked);
+    control<ComboEdit>("cborun")->setFocus();
+    QTest::keyClick(control<ComboEdit>("cborun"), Qt::Key_Escape);
+    QTest::keyClick(control<ComboEdit>("cborun"), Qt::Key_Return);
     QCOMPARE(storno.size(), 0);
     QCOMPARE(ok.size(), 0);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Zelvik"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
     QCOMPARE(pageRows().size(), 3);
 }
 
 void TestSettingsView::rowsSurviveStayOnTopSwitch()
 {
     startWith(kThreePages);
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-    QTest::mouseClick(Form1->sbtop, Qt::LeftButton);
-    QVERIFY(Form1->isStayOnTop());
-    QTest::mouseClick(Form1->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
+    QVERIFY(isStayOnTop());
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459", "www.c.sk|abc"}));
-    QVERIFY(Form1->ListView1->isVisible());
+    QVERIFY(control<ListView>("ListView1")->isVisible());
 }
 
 ZELVIK_TEST(TestSettingsView)

@@ -66,8 +66,8 @@ private:
 QStringList picker()
 {
     QStringList items;
-    for (int i = 0; i < Form1->ComboBox1->count(); ++i)
-        items << Form1->ComboBox1->itemText(i);
+    for (int i = 0; i < control<ComboEdit>("ComboBox1")->count(); ++i)
+        items << control<ComboEdit>("ComboBox1")->itemText(i);
     return items;
 }
 
@@ -119,9 +119,9 @@ private slots:
 private:
     void start(const QByteArray& book);
     void startWithoutFile() { fixture->start(); }
-    StringGrid* grid() const { return Form1->StringGrid1; }
+    StringGrid* grid() const { return control<StringGrid>("StringGrid1"); }
     QStringList rows() const;
-    void openView() { QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton); }
+    void openView() { QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton); }
     void clickCell(int column, int row);
     // Types text into the current cell, which opens its editor.
     void type(const QString& text);
@@ -165,7 +165,7 @@ void TestAddressBookView::type(const QString& text)
 void TestAddressBookView::pick(int index)
 {
     // The arrow keys pick the entries in turn, as from the list.
-    ComboEdit* names = Form1->ComboBox1;
+    ComboEdit* names = control<ComboEdit>("ComboBox1");
     names->setFocus();
     while (names->currentIndex() != index) {
         const int before = names->currentIndex();
@@ -177,17 +177,17 @@ void TestAddressBookView::pick(int index)
 void TestAddressBookView::layout()
 {
     startWithoutFile();
-    QCOMPARE(Form1->Panel6->geometry(), QRect(0, 0, 417, 257));
-    QWidget* top = Form1->SpeedButton4->parentWidget();
-    QCOMPARE(top->parentWidget(), Form1->Panel6);
+    QCOMPARE(control<Panel>("Panel6")->geometry(), QRect(0, 0, 417, 257));
+    QWidget* top = control<SpeedButton>("SpeedButton4")->parentWidget();
+    QCOMPARE(top->parentWidget(), control<Panel>("Panel6"));
     QCOMPARE(top->geometry(), QRect(8, 8, 401, 38));
-    QCOMPARE(Form1->SpeedButton4->geometry(), QRect(5, 3, 137, 33));
-    QCOMPARE(Form1->SpeedButton4->text(), QStringLiteral("Pridaj"));
-    QVERIFY(Form1->SpeedButton4->isEnabled());
-    QCOMPARE(Form1->sbtndeladres->parentWidget(), top);
-    QCOMPARE(Form1->sbtndeladres->geometry(), QRect(144, 3, 137, 33));
-    QCOMPARE(Form1->sbtndeladres->text(), QStringLiteral("Vymaž"));
-    QVERIFY(!Form1->sbtndeladres->isEnabled());
+    QCOMPARE(control<SpeedButton>("SpeedButton4")->geometry(), QRect(5, 3, 137, 33));
+    QCOMPARE(control<SpeedButton>("SpeedButton4")->text(), QStringLiteral("Pridaj"));
+    QVERIFY(control<SpeedButton>("SpeedButton4")->isEnabled());
+    QCOMPARE(control<SpeedButton>("sbtndeladres")->parentWidget(), top);
+    QCOMPARE(control<SpeedButton>("sbtndeladres")->geometry(), QRect(144, 3, 137, 33));
+    QCOMPARE(control<SpeedButton>("sbtndeladres")->text(), QStringLiteral("Vymaž"));
+    QVERIFY(!control<SpeedButton>("sbtndeladres")->isEnabled());
     QCOMPARE(control<StringGrid>("StringGrid1"), grid());
     QCOMPARE(grid()->geometry(), QRect(8, 48, 401, 169));
     QCOMPARE(grid()->columnCount(), 2);
@@ -195,22 +195,22 @@ void TestAddressBookView::layout()
     QCOMPARE(grid()->rowHeight(0), 15);
     QCOMPARE(grid()->cellText(0, 0), QStringLiteral("Meno "));
     QCOMPARE(grid()->cellText(1, 0), QStringLiteral("Telefon "));
-    QCOMPARE(Form1->BitBtn1->geometry(), QRect(200, 224, 97, 25));
-    QCOMPARE(Form1->BitBtn1->text(), QStringLiteral("OK"));
-    QVERIFY(Form1->BitBtn1->isDefault());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QCOMPARE(Form1->BitBtn2->geometry(), QRect(312, 224, 89, 25));
-    QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Storno"));
-    QVERIFY(Form1->BitBtn2->isCancel());
-    QCOMPARE(Form1->SelectedAddressRow, 0);
+    QCOMPARE(control<BitButton>("BitBtn1")->geometry(), QRect(200, 224, 97, 25));
+    QCOMPARE(control<BitButton>("BitBtn1")->text(), QStringLiteral("OK"));
+    QVERIFY(control<BitButton>("BitBtn1")->isDefault());
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
+    QCOMPARE(control<BitButton>("BitBtn2")->geometry(), QRect(312, 224, 89, 25));
+    QCOMPARE(control<BitButton>("BitBtn2")->text(), QStringLiteral("Storno"));
+    QVERIFY(control<BitButton>("BitBtn2")->isCancel());
+    QCOMPARE(selectedAddressRow(), 0);
 
     // Tab goes from "OK" to "Storno"; the grid is no tab stop.
     openView();
-    Form1->BitBtn1->setEnabled(true);
-    Form1->BitBtn1->setFocus();
-    QTest::keyClick(Form1->BitBtn1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn2);
-    QTest::keyClick(Form1->BitBtn2, Qt::Key_Tab);
+    control<BitButton>("BitBtn1")->setEnabled(true);
+    control<BitButton>("BitBtn1")->setFocus();
+    QTest::keyClick(control<BitButton>("BitBtn1"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<BitButton>("BitBtn2"));
+    QTest::keyClick(control<BitButton>("BitBtn2"), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != grid());
 }
 
@@ -219,14 +219,14 @@ void TestAddressBookView::firstStartWithoutFile()
     startWithoutFile();
     QCOMPARE(rows(), (QStringList{"", ""}));
     QCOMPARE(picker(), QStringList{""});
-    QCOMPARE(Form1->ComboBox1->text(), QString());
+    QCOMPARE(control<ComboEdit>("ComboBox1")->text(), QString());
 
     openView();
     QTest::keyClick(grid(), Qt::Key_F2);
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Return); // no button takes it yet
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
     QVERIFY(!QFile::exists(fixture->path("adrbook.txt")));
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("\r\n\r\n"));
 }
 
@@ -237,13 +237,13 @@ void TestAddressBookView::startReadsTheFile()
     const QStringList texts = {"Jana", "0903 111 222", "Peter", "", "Škoda ž", "0911"};
     QCOMPARE(rows(), texts);
     QCOMPARE(picker(), (QStringList{"Jana", "Peter", "Škoda ž"}));
-    QCOMPARE(Form1->ComboBox1->currentIndex(), -1);
+    QCOMPARE(control<ComboEdit>("ComboBox1")->currentIndex(), -1);
 
     // Confirmed without changes, the file is written back byte for byte.
     openView();
     QTest::keyClick(grid(), Qt::Key_F2);
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(fixture->readFile("adrbook.txt"), book);
     QCOMPARE(rows(), texts);
 }
@@ -261,36 +261,36 @@ void TestAddressBookView::startWithUnreadableFile()
     // The rest of the start-up was skipped: the picker was never filled.
     QCOMPARE(picker(), QStringList());
     QCOMPARE(rows(), (QStringList{"", ""}));
-    QVERIFY(Form1->isVisible());
+    QVERIFY(mainWindow()->isVisible());
 }
 
 void TestAddressBookView::openingTheView()
 {
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Adresár"));
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Adresár"));
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
     QCOMPARE(QApplication::focusWidget(), grid());
-    QCOMPARE(Form1->SelectedAddressRow, 1);
+    QCOMPARE(selectedAddressRow(), 1);
     QCOMPARE(grid()->currentGridRow(), 1);
     // Row 1 was current already: no event, so "Vymaž" waits for a click.
-    QVERIFY(!Form1->sbtndeladres->isEnabled());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QVERIFY(!control<SpeedButton>("sbtndeladres")->isEnabled());
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
 
     clickCell(1, 2);
-    QVERIFY(Form1->sbtndeladres->isEnabled());
-    QCOMPARE(Form1->SelectedAddressRow, 2);
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QVERIFY(!Form1->sbtndeladres->isEnabled());
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(control<SpeedButton>("sbtndeladres")->isEnabled());
+    QCOMPARE(selectedAddressRow(), 2);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
+    QVERIFY(!control<SpeedButton>("sbtndeladres")->isEnabled());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
 
     // Opened again with row 2 current: row 1 comes back, keeping the column,
     // and "Vymaž" is enabled at once.
     openView();
     QCOMPARE(grid()->currentGridRow(), 1);
     QCOMPARE(grid()->currentGridColumn(), 1);
-    QCOMPARE(Form1->SelectedAddressRow, 1);
-    QVERIFY(Form1->sbtndeladres->isEnabled());
+    QCOMPARE(selectedAddressRow(), 1);
+    QVERIFY(control<SpeedButton>("sbtndeladres")->isEnabled());
 }
 
 void TestAddressBookView::addingARow()
@@ -298,18 +298,18 @@ void TestAddressBookView::addingARow()
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     clickCell(1, 1);
-    QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton4"), Qt::LeftButton);
     QCOMPARE(grid()->gridRowCount(), 4);
     QCOMPARE(grid()->currentGridRow(), 3);
     QCOMPARE(grid()->currentGridColumn(), 0);
-    QCOMPARE(Form1->SelectedAddressRow, 3);
-    QVERIFY(Form1->sbtndeladres->isEnabled());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QCOMPARE(selectedAddressRow(), 3);
+    QVERIFY(control<SpeedButton>("sbtndeladres")->isEnabled());
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2", "", ""}));
 
     // Typing into the new row is a change.
     type(QStringLiteral("Cyril"));
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(grid()->cellText(0, 3), QStringLiteral("Cyril"));
 }
 
@@ -317,15 +317,15 @@ void TestAddressBookView::addedRowKeptWithoutChanges()
 {
     start("A\r\n1\r\n");
     openView();
-    QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton4"), Qt::LeftButton);
     // "OK" was never enabled, so "Storno" does not read the file again.
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     QCOMPARE(rows(), (QStringList{"A", "1", "", ""}));
 
     openView();
     QTest::keyClick(grid(), Qt::Key_F2);
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("A\r\n1\r\n\r\n\r\n"));
     QCOMPARE(picker(), (QStringList{"A", ""}));
 }
@@ -335,9 +335,9 @@ void TestAddressBookView::typedNameAndEnterPressOk()
     // Straight after start the settings view is flagged under this one; its
     // buttons must not take the keys of the view the user sees.
     startWithoutFile();
-    QVERIFY(Form1->viewFlag(Form1->pnlsetup));
-    Form1->BitBtn3->setEnabled(true);
-    QSignalSpy settingsOk(Form1->BitBtn3, &QPushButton::clicked);
+    QVERIFY(viewFlag(control<Panel>("pnlsetup")));
+    control<BitButton>("BitBtn3")->setEnabled(true);
+    QSignalSpy settingsOk(control<BitButton>("BitBtn3"), &QPushButton::clicked);
     openView();
     type(QStringLiteral("Zuzana"));
     QVERIFY(grid()->cellEditor());
@@ -347,14 +347,14 @@ void TestAddressBookView::typedNameAndEnterPressOk()
     // Enter on the grid opens the cell's editor rather than pressing "OK".
     QTest::keyClick(grid(), Qt::Key_Return);
     QVERIFY(grid()->cellEditor());
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
     QTest::keyClicks(grid()->cellEditor(), QStringLiteral("0903"));
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
 
     QCOMPARE(settingsOk.size(), 0);
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
-    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("Zuzana\r\n0903\r\n"));
     QCOMPARE(picker(), QStringList{"Zuzana"});
 }
@@ -370,7 +370,7 @@ void TestAddressBookView::escapePressesStorno()
 {
     QFETCH(bool, inEditor);
     start("A\r\n1\r\n");
-    QSignalSpy settingsStorno(Form1->BitBtn4, &QPushButton::clicked);
+    QSignalSpy settingsStorno(control<BitButton>("BitBtn4"), &QPushButton::clicked);
     openView();
     type(QStringLiteral("Bohuš"));
     if (!inEditor)
@@ -379,10 +379,10 @@ void TestAddressBookView::escapePressesStorno()
     QTest::keyClick(target, Qt::Key_Escape);
 
     QCOMPARE(settingsStorno.size(), 0);
-    QCOMPARE(Form1->seenView(), Form1->Panel5);
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QVERIFY(!Form1->sbtndeladres->isEnabled());
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik "));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
+    QVERIFY(!control<SpeedButton>("sbtndeladres")->isEnabled());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
     // The change was pending, so the file was read again.
     QCOMPARE(rows(), (QStringList{"A", "1"}));
 }
@@ -392,10 +392,10 @@ void TestAddressBookView::leavingAnOpenedEditorEnablesOk()
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     QTest::keyClick(grid(), Qt::Key_F2);
-    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
     clickCell(0, 2);
     QVERIFY(!grid()->cellEditor());
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2"}));
 }
 
@@ -446,21 +446,21 @@ void TestAddressBookView::deleting()
     clickCell(0, row);
     {
         BoxWatch watch(answer);
-        QTest::mouseClick(Form1->sbtndeladres, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("sbtndeladres"), Qt::LeftButton);
         QCOMPARE(watch.texts, QStringList{question});
         QCOMPARE(watch.captions, QStringList{"Information"});
         QCOMPARE(watch.buttons, QStringList{"&No|&Yes"});
     }
     QCOMPARE(rows(), after);
     QCOMPARE(grid()->gridRowCount(), after.size() / 2 + 1);
-    QCOMPARE(Form1->SelectedAddressRow, selectedAfter);
+    QCOMPARE(selectedAddressRow(), selectedAfter);
     QCOMPARE(grid()->currentGridRow(), selectedAfter);
     // "OK" was enabled before asking, whatever the answer.
-    QVERIFY(Form1->BitBtn1->isEnabled());
-    QVERIFY(Form1->sbtndeladres->isEnabled());
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
+    QVERIFY(control<SpeedButton>("sbtndeladres")->isEnabled());
 
     BoxWatch watch(QStringLiteral("&No"));
-    QTest::mouseClick(Form1->sbtndeladres, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtndeladres"), Qt::LeftButton);
     QCOMPARE(watch.texts, QStringList{nextQuestion});
     QCOMPARE(rows(), after);
 }
@@ -478,12 +478,12 @@ void TestAddressBookView::deletingNothingOutsideTheRows()
     QFETCH(int, selected);
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
-    Form1->SelectedAddressRow = selected;
-    Form1->sbtndeladres->setEnabled(true);
+    setSelectedAddressRow(selected);
+    control<SpeedButton>("sbtndeladres")->setEnabled(true);
     BoxWatch watch;
-    QTest::mouseClick(Form1->sbtndeladres, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtndeladres"), Qt::LeftButton);
     QVERIFY(watch.texts.isEmpty());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QVERIFY(!control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2"}));
 }
 
@@ -501,7 +501,7 @@ void TestAddressBookView::failedSaveKeepsTheView()
     QFETCH(QString, message);
     start("A\r\n1\r\n");
     if (missingFolder)
-        Form1->AddressBookPath = fixture->path(QStringLiteral("gone/adrbook.txt"));
+        setAddressBookPath(fixture->path(QStringLiteral("gone/adrbook.txt")));
     else
         addressbook::setFaultForTests([](addressbook::FileStep step) {
             return step == addressbook::FileStep::Create ? EACCES : 0;
@@ -509,20 +509,20 @@ void TestAddressBookView::failedSaveKeepsTheView()
     openView();
     type(QStringLiteral("Anna"));
     auto seen = answerBox(QStringLiteral("OK"));
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(seen->text, message);
     QCOMPARE(seen->caption, applicationTitle());
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
-    QVERIFY(Form1->BitBtn1->isEnabled());
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Adresár"));
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Adresár"));
     // The picker was refilled before the save failed; the file is as it was.
     QCOMPARE(picker(), QStringList{"Anna"});
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("A\r\n1\r\n"));
 
     // Once the cause is gone, "OK" saves.
     addressbook::setFaultForTests({});
-    Form1->AddressBookPath = fixture->path(QStringLiteral("adrbook.txt"));
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    setAddressBookPath(fixture->path(QStringLiteral("adrbook.txt")));
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("Anna\r\n1\r\n"));
 }
 
@@ -534,10 +534,10 @@ void TestAddressBookView::failedReloadKeepsTheView()
     addressbook::setFaultForTests(
         [](addressbook::FileStep step) { return step == addressbook::FileStep::Read ? EIO : 0; });
     auto seen = answerBox(QStringLiteral("OK"));
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("I/O error 5."));
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
+    QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
     QCOMPARE(rows(), (QStringList{"X", "1"}));
 }
 
@@ -568,7 +568,7 @@ void TestAddressBookView::folderInPlaceOfTheFile()
     type(QStringLiteral("Anna"));
     QTest::mouseClick(control<QAbstractButton>(qPrintable(button)), Qt::LeftButton);
     QCOMPARE(watch.texts, boxes);
-    QCOMPARE(Form1->seenView()->objectName(), viewAfter);
+    QCOMPARE(seenView()->objectName(), viewAfter);
     QCOMPARE(rows(), (QStringList{"Anna", ""}));
     QVERIFY(QFileInfo(fixture->path(QStringLiteral("adrbook.txt"))).isDir());
 }
@@ -578,25 +578,25 @@ void TestAddressBookView::stornoReadsTheFileAgain()
     start("A\r\n1\r\nB\r\n2\r\n");
     openView();
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(control<SpeedButton>("SpeedButton4"), Qt::LeftButton);
     QCOMPARE(grid()->gridRowCount(), 6);
     type(QStringLiteral("Edo"));
-    QCOMPARE(Form1->SelectedAddressRow, 5);
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QCOMPARE(selectedAddressRow(), 5);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2"}));
     // The grid shrank under the current cell, which moved to row 1.
-    QCOMPARE(Form1->SelectedAddressRow, 1);
+    QCOMPARE(selectedAddressRow(), 1);
 
     // A row added now is empty, not the old third entry.
     openView();
-    QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton4"), Qt::LeftButton);
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2", "", ""}));
     QCOMPARE(picker(), (QStringList{"A", "B"}));
 
     // An empty file has nothing to read: the rows stay as edited.
     type(QStringLiteral("Fero"));
     fixture->writeFile(QStringLiteral("adrbook.txt"), QByteArray());
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     QCOMPARE(rows(), (QStringList{"A", "1", "B", "2", "Fero", ""}));
 }
 
@@ -607,39 +607,39 @@ void TestAddressBookView::stornoWithoutFileKeepsEdits()
     type(QStringLiteral("Jana"));
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Tab);
     type(QStringLiteral("0903"));
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     QCOMPARE(rows(), (QStringList{"Jana", "0903"}));
     // The picker keeps its last fill; its item stands for grid row 1 now.
     QCOMPARE(picker(), QStringList{""});
     pick(0);
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("0903"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0903"));
 }
 
 void TestAddressBookView::pickingANameFillsTheNumber()
 {
     start("Jana\r\n0903\r\nPeter\r\n\r\nZoltán\r\n0911\r\n");
-    QVERIFY(!Form1->SpeedButton6->isEnabled());
+    QVERIFY(!control<SpeedButton>("SpeedButton6")->isEnabled());
     pick(0);
-    QCOMPARE(Form1->ComboBox1->text(), QStringLiteral("Jana"));
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("0903"));
-    QVERIFY(Form1->SpeedButton6->isEnabled());
+    QCOMPARE(control<ComboEdit>("ComboBox1")->text(), QStringLiteral("Jana"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0903"));
+    QVERIFY(control<SpeedButton>("SpeedButton6")->isEnabled());
     pick(1);
-    QCOMPARE(Form1->Edit1->text(), QString());
-    QVERIFY(!Form1->SpeedButton6->isEnabled());
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QString());
+    QVERIFY(!control<SpeedButton>("SpeedButton6")->isEnabled());
     pick(2);
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("0911"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0911"));
 
     // Typing a text that names no entry leaves the number.
-    Form1->ComboBox1->lineEdit()->clear();
-    QTest::keyClicks(Form1->ComboBox1->lineEdit(), QStringLiteral("Xav"));
-    QCOMPARE(Form1->ComboBox1->currentIndex(), -1);
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("0911"));
+    control<ComboEdit>("ComboBox1")->lineEdit()->clear();
+    QTest::keyClicks(control<ComboEdit>("ComboBox1")->lineEdit(), QStringLiteral("Xav"));
+    QCOMPARE(control<ComboEdit>("ComboBox1")->currentIndex(), -1);
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0911"));
 
     // The number field is free text of its own.
-    Form1->Edit1->clear();
-    QVERIFY(!Form1->SpeedButton6->isEnabled());
-    QTest::keyClicks(Form1->Edit1, QStringLiteral("1"));
-    QVERIFY(Form1->SpeedButton6->isEnabled());
+    control<QLineEdit>("Edit1")->clear();
+    QVERIFY(!control<SpeedButton>("SpeedButton6")->isEnabled());
+    QTest::keyClicks(control<QLineEdit>("Edit1"), QStringLiteral("1"));
+    QVERIFY(control<SpeedButton>("SpeedButton6")->isEnabled());
 }
 
 void TestAddressBookView::typedNameIsNoPick_data()
@@ -672,22 +672,22 @@ void TestAddressBookView::okRefillsThePicker()
     pick(0);
     openView();
     type(QStringLiteral("Anna"));
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(picker(), QStringList{"Anna"});
-    QCOMPARE(Form1->ComboBox1->text(), QString());
-    QCOMPARE(Form1->ComboBox1->currentIndex(), -1);
-    QCOMPARE(Form1->Edit1->text(), QStringLiteral("0903"));
+    QCOMPARE(control<ComboEdit>("ComboBox1")->text(), QString());
+    QCOMPARE(control<ComboEdit>("ComboBox1")->currentIndex(), -1);
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0903"));
 }
 
 void TestAddressBookView::copyNumberCopiesAll()
 {
     startWithoutFile();
-    QTest::keyClicks(Form1->Edit1, QStringLiteral("0903 111 222"));
-    Form1->Edit1->setSelection(0, 4);
+    QTest::keyClicks(control<QLineEdit>("Edit1"), QStringLiteral("0903 111 222"));
+    control<QLineEdit>("Edit1")->setSelection(0, 4);
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(Form1->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton6"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0903 111 222"));
-    QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("0903 111 222"));
+    QCOMPARE(control<QLineEdit>("Edit1")->selectedText(), QStringLiteral("0903 111 222"));
 }
 
 void TestAddressBookView::pastedLineBreaksReadBackTheSame()
@@ -698,7 +698,7 @@ void TestAddressBookView::pastedLineBreaksReadBackTheSame()
     QTest::keyClick(grid(), Qt::Key_F2);
     QTest::keyClick(grid()->cellEditor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(grid()->cellEditor(), Qt::Key_V, Qt::ControlModifier);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<BitButton>("BitBtn1"), Qt::LeftButton);
     const QStringList saved = {"Jana Nováková", "1", "B", "2"};
     QCOMPARE(rows(), saved);
 
@@ -726,15 +726,15 @@ void TestAddressBookView::closingWithUnconfirmedChanges()
     openView();
     type(QStringLiteral("Anna"));
     BoxWatch watch(answer);
-    Form1->close();
+    mainWindow()->close();
     QCOMPARE(watch.texts, QStringList{"Ulozit zmeny v adresari ? "});
     QCOMPARE(watch.buttons, QStringList{"&No|&Yes|Cancel"});
-    QCOMPARE(Form1->isVisible(), !closed);
+    QCOMPARE(mainWindow()->isVisible(), !closed);
     QCOMPARE(fixture->readFile("adrbook.txt"), file);
     if (!closed) {
-        QCOMPARE(Form1->seenView(), Form1->Panel6);
-        QVERIFY(Form1->BitBtn1->isEnabled());
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("ZELvik - Adresár"));
+        QCOMPARE(seenView(), control<Panel>("Panel6"));
+        QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Adresár"));
     }
 }
 
@@ -742,11 +742,11 @@ void TestAddressBookView::closingWithoutChangesAsksNothing()
 {
     start("A\r\n1\r\n");
     openView();
-    QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton4"), Qt::LeftButton);
     BoxWatch watch;
-    Form1->close();
+    mainWindow()->close();
     QVERIFY(watch.texts.isEmpty());
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     QCOMPARE(fixture->readFile("adrbook.txt"), QByteArray("A\r\n1\r\n"));
 }
 

@@ -4,7 +4,7 @@
 
 #include "editor/modal_answers.h"
 
-#include "gateways/inifile.h"
+#include "gateways/settings_file.h"
 #include "phonebook/address_book_format.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/combo_edit.h"
@@ -53,15 +53,17 @@ QByteArray replaced(QByteArray bytes, const QByteArray& before, const QByteArray
 QStringList shownSettings()
 {
     QStringList pages;
-    for (int i = 0; i < Form1->ListView1->rowCount(); ++i)
-        pages << Form1->ListView1->row(i)->text(0) + u'|' + Form1->ListView1->row(i)->text(1);
-    QString browser = Form1->Editrunbrowser->text();
+    for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
+        pages << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
+                     control<ListView>("ListView1")->row(i)->text(1);
+    QString browser = control<QLineEdit>("Editrunbrowser")->text();
     if (browser.size() > 20)
         browser = QString::number(browser.size()) + u'×' + browser.front();
-    return {QStringLiteral("top ") + QLatin1String(Form1->sbtop->isChecked() ? "down" : "up"),
+    return {QStringLiteral("top ") +
+                QLatin1String(control<SpeedButton>("sbtop")->isChecked() ? "down" : "up"),
             QStringLiteral("default browser ") +
-                QLatin1String(Form1->CheckBox1->isChecked() ? "yes" : "no"),
-            QStringLiteral("limit ") + QString::number(Form1->SpinEdit1->value()),
+                QLatin1String(control<QCheckBox>("CheckBox1")->isChecked() ? "yes" : "no"),
+            QStringLiteral("limit ") + QString::number(control<SpinEdit>("SpinEdit1")->value()),
             QStringLiteral("browser ") + browser,
             QStringLiteral("pages ") + QString::number(pages.size()) + u' ' +
                 pages.mid(0, 3).join(u' ')};
@@ -83,7 +85,7 @@ QStringList shownEntries(const QList<addressbook::Entry>& entries)
 QStringList shownGrid()
 {
     QList<addressbook::Entry> entries;
-    StringGrid* grid = Form1->StringGrid1;
+    StringGrid* grid = control<StringGrid>("StringGrid1");
     for (int row = 1; row < grid->gridRowCount(); ++row)
         entries.append({grid->cellText(0, row), grid->cellText(1, row)});
     return shownEntries(entries);
@@ -119,8 +121,8 @@ private:
     void startTimed(const char* what);
     void close()
     {
-        QTest::mouseClick(Form1->SBEND, Qt::LeftButton);
-        QVERIFY(!Form1->isVisible());
+        QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton);
+        QVERIFY(!mainWindow()->isVisible());
     }
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -269,19 +271,20 @@ void TestBadFiles::addressBook()
     fixture->writeFile("adrbook.txt", file);
     startTimed(QTest::currentDataTag());
     QCOMPARE(shownGrid(), shown);
-    QCOMPARE(Form1->ComboBox1->count(), Form1->StringGrid1->gridRowCount() - 1);
+    QCOMPARE(control<ComboEdit>("ComboBox1")->count(),
+             control<StringGrid>("StringGrid1")->gridRowCount() - 1);
     // The view paints the rows, however long their texts.
-    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-    QCOMPARE(Form1->seenView(), Form1->Panel6);
-    QVERIFY(!Form1->grab().isNull());
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(seenView(), control<Panel>("Panel6"));
+    QVERIFY(!mainWindow()->grab().isNull());
+    QTest::mouseClick(control<BitButton>("BitBtn2"), Qt::LeftButton);
     // So does the name picker's list, which holds the start of a huge name.
-    ComboEdit* picker = Form1->ComboBox1;
+    ComboEdit* picker = control<ComboEdit>("ComboBox1");
     picker->showPopup();
     QTRY_VERIFY(picker->view()->isVisible());
     QVERIFY(!picker->view()->grab().isNull());
     picker->hidePopup();
-    QCOMPARE(picker->itemText(0), Form1->StringGrid1->cellText(0, 1).left(10000));
+    QCOMPARE(picker->itemText(0), control<StringGrid>("StringGrid1")->cellText(0, 1).left(10000));
     // The close does not write the address book.
     close();
     QCOMPARE(fixture->readFile("adrbook.txt"), file);

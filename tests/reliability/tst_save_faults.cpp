@@ -302,20 +302,20 @@ void TestSaveFaults::editBeforeSave()
     switch (target) {
     case Target::MessageFile:
         modals->expectFileDialog(file);
-        click(Form1->sbopen);
-        QCOMPARE(Form1->Memo1->text(), QString::fromLatin1(kFormerText));
-        QTest::keyClick(Form1->Memo1, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(Form1->Memo1, " and more words");
-        QVERIFY(Form1->Modified);
+        click(control<SpeedButton>("sbopen"));
+        QCOMPARE(control<Memo>("Memo1")->text(), QString::fromLatin1(kFormerText));
+        QTest::keyClick(control<Memo>("Memo1"), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(control<Memo>("Memo1"), " and more words");
+        QVERIFY(textModified());
         break;
     case Target::AddressBook:
-        click(Form1->SpeedButton3);
+        click(control<SpeedButton>("SpeedButton3"));
         typeIntoCell(0, 1, "Cyril");
-        QVERIFY(Form1->BitBtn1->isEnabled());
+        QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
         break;
     case Target::Settings:
-        click(Form1->sbtop);
-        QVERIFY(Form1->sbtop->isChecked());
+        click(control<SpeedButton>("sbtop"));
+        QVERIFY(control<SpeedButton>("sbtop")->isChecked());
         break;
     }
 }
@@ -333,36 +333,36 @@ void TestSaveFaults::failedSave()
         if (QFileInfo::exists(file))
             modals->expectBox("&Yes"); // replace it
         error = modals->expectBox("OK");
-        click(Form1->SBEND);
+        click(control<SpeedButton>("SBEND"));
         break;
     case Target::AddressBook:
         error = modals->expectBox("OK");
-        click(Form1->BitBtn1);
+        click(control<BitButton>("BitBtn1"));
         break;
     case Target::Settings:
         error = modals->expectBox("OK");
         question = modals->expectBox("&No");
-        click(Form1->SBEND);
+        click(control<SpeedButton>("SBEND"));
         break;
     }
     verifyFilesAsBefore();
     QCOMPARE(error->text, message);
     QCOMPARE(error->icon, QMessageBox::Critical);
     QCOMPARE(error->caption, applicationTitle());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(mainWindow()->isVisible());
     switch (target) {
     case Target::MessageFile:
-        QVERIFY(Form1->Modified);
-        QCOMPARE(Form1->Memo1->text(), QStringLiteral("former text and more words"));
+        QVERIFY(textModified());
+        QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("former text and more words"));
         break;
     case Target::AddressBook:
-        QCOMPARE(Form1->seenView(), Form1->Panel6);
-        QVERIFY(Form1->BitBtn1->isEnabled());
+        QCOMPARE(seenView(), control<Panel>("Panel6"));
+        QVERIFY(control<BitButton>("BitBtn1")->isEnabled());
         break;
     case Target::Settings:
         QCOMPARE(question->text, QStringLiteral("Nastavenia sa nepodarilo ulozit. Zavriet program "
                                                 "bez ulozenia nastaveni ? "));
-        QVERIFY(Form1->sbtop->isChecked());
+        QVERIFY(control<SpeedButton>("sbtop")->isChecked());
         break;
     }
 }
@@ -389,30 +389,30 @@ void TestSaveFaults::stillUsable()
 {
     switch (target) {
     case Target::MessageFile:
-        QTest::keyClicks(Form1->Memo1, "!");
-        QCOMPARE(Form1->Memo1->text(), QStringLiteral("former text and more words!"));
+        QTest::keyClicks(control<Memo>("Memo1"), "!");
+        QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("former text and more words!"));
         break;
     case Target::AddressBook: {
         typeIntoCell(1, 2, "0911");
         // Confirming the changes at close meets the same fault.
         modals->expectBox("&Yes"); // "Ulozit zmeny v adresari ? "
         auto error = modals->expectBox("OK");
-        click(Form1->SBEND);
+        click(control<SpeedButton>("SBEND"));
         QCOMPARE(error->text, message);
-        QVERIFY(Form1->isVisible());
-        QCOMPARE(Form1->seenView(), Form1->Panel6);
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(seenView(), control<Panel>("Panel6"));
         break;
     }
     case Target::Settings: {
-        QTest::keyClicks(Form1->Memo1, "abc");
-        QCOMPARE(Form1->Memo1->text(), QStringLiteral("abc"));
+        QTest::keyClicks(control<Memo>("Memo1"), "abc");
+        QCOMPARE(control<Memo>("Memo1")->text(), QStringLiteral("abc"));
         // Yes to closing without the settings ends the program.
         modals->expectBox("&No"); // "Ulozit zmeny ? "
         auto error = modals->expectBox("OK");
         modals->expectBox("&Yes");
-        click(Form1->SBEND);
+        click(control<SpeedButton>("SBEND"));
         QCOMPARE(error->text, message);
-        QVERIFY(!Form1->isVisible());
+        QVERIFY(!mainWindow()->isVisible());
         break;
     }
     }
@@ -432,14 +432,14 @@ void TestSaveFaults::saveOnceLifted()
     switch (target) {
     case Target::MessageFile:
         expectTextSavedAtClose();
-        click(Form1->SBEND);
-        QVERIFY(!Form1->isVisible());
+        click(control<SpeedButton>("SBEND"));
+        QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(fixture->readFile("texts/cur.txt"), QByteArray("former text and more words!"));
         break;
     case Target::AddressBook:
         modals->expectBox("&Yes");
-        click(Form1->SBEND);
-        QVERIFY(!Form1->isVisible());
+        click(control<SpeedButton>("SBEND"));
+        QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(fixture->readFile("adrbook.txt"),
                  QByteArray("Cyril\r\n0905 111 222\r\nBoris\r\n0911\r\n"));
         break;
@@ -447,9 +447,9 @@ void TestSaveFaults::saveOnceLifted()
         // The next run reads the settings as they were and saves its own.
         fixture->stop();
         fixture->start();
-        click(Form1->sbtop);
-        click(Form1->SBEND);
-        QVERIFY(!Form1->isVisible());
+        click(control<SpeedButton>("sbtop"));
+        click(control<SpeedButton>("SBEND"));
+        QVERIFY(!mainWindow()->isVisible());
         const QByteArray expected =
             fault == Fault::MissingFolder
                 ? QByteArray("[formsetup]\r\ntop=true\r\ncheck1=true\r\nmaxchar=0\r\n"
@@ -463,9 +463,9 @@ void TestSaveFaults::saveOnceLifted()
 
 void TestSaveFaults::typeIntoCell(int column, int row, const QString& text)
 {
-    StringGrid* grid = Form1->StringGrid1;
+    StringGrid* grid = control<StringGrid>("StringGrid1");
     // Back from a box, the window takes the keys again.
-    QApplication::setActiveWindow(Form1);
+    QApplication::setActiveWindow(mainWindow());
     grid->setFocus();
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -20,8 +20,9 @@ int main(int argc, char* argv[])
     ProgramFixture fixture;
     fixture.start();
 
-    bool saved = Form1->grab().save(folder.filePath(QStringLiteral("editor-view-offscreen.png")));
-    QTest::mouseClick(Form1->sbtinfo, Qt::LeftButton);
-    saved = Form1->grab().save(folder.filePath(QStringLiteral("info-view.png"))) && saved;
+    bool saved =
+        mainWindow()->grab().save(folder.filePath(QStringLiteral("editor-view-offscreen.png")));
+    QTest::mouseClick(control<SpeedButton>("sbtinfo"), Qt::LeftButton);
+    saved = mainWindow()->grab().save(folder.filePath(QStringLiteral("info-view.png"))) && saved;
     return saved ? 0 : 1;
 }

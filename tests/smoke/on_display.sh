@@ -17,7 +17,7 @@ cleanup() {
 trap cleanup EXIT
 cp "$binary" "$folder/zelvik"
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
 server=$!
 # The server writes its display number once it takes clients.
 read -r number <"$folder/display" || number=""

@@ -1,11 +1,11 @@
-#include "LnkLabel.h"
+#include "link_label.h"
 
 #include "toolkit/shell.h"
 
 #include <QMouseEvent>
 
-TLnkLabel::TLnkLabel(QWidget* AOwner)
-    : QLabel(AOwner)
+LinkLabel::LinkLabel(QWidget* parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     // The font colour is the window-text colour on any background.
@@ -13,39 +13,39 @@ TLnkLabel::TLnkLabel(QWidget* AOwner)
     setFontColor(Qt::black);
 }
 
-QColor TLnkLabel::fontColor() const
+QColor LinkLabel::fontColor() const
 {
     return palette().color(QPalette::WindowText);
 }
 
-void TLnkLabel::setFontColor(const QColor& color)
+void LinkLabel::setFontColor(const QColor& color)
 {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);
     setPalette(colors);
 }
 
-void TLnkLabel::Click()
+void LinkLabel::click()
 {
     // Whether anything could open the link is not reported: the label counts
     // as visited all the same.
-    shell::openAddress(Link);
-    LeaveFontColor = VisitedColor;
+    shell::openAddress(link_);
+    leaveColor_ = visitedColor_;
 }
 
-void TLnkLabel::enterEvent(QEnterEvent* event)
+void LinkLabel::enterEvent(QEnterEvent* event)
 {
-    setFontColor(EnterFontColor);
+    setFontColor(enterColor_);
     QLabel::enterEvent(event);
 }
 
-void TLnkLabel::leaveEvent(QEvent* event)
+void LinkLabel::leaveEvent(QEvent* event)
 {
-    setFontColor(LeaveFontColor);
+    setFontColor(leaveColor_);
     QLabel::leaveEvent(event);
 }
 
-void TLnkLabel::mousePressEvent(QMouseEvent* event)
+void LinkLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QLabel::mousePressEvent(event);
@@ -56,13 +56,13 @@ void TLnkLabel::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void TLnkLabel::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         pressed_ = false;
     QLabel::mouseReleaseEvent(event);
-    if (click)
-        Click();
+    if (clicked)
+        click();
 }

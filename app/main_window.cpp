@@ -1,0 +1,428 @@
+#include "main_window.h"
+
+#include "app/info_view.h"
+#include "editor/editor_view.h"
+#include "gateways/settings_file.h"
+#include "gateways/settings_view.h"
+#include "phonebook/address_book_view.h"
+#include "resources/glyphs.h"
+#include "toolkit/bit_button.h"
+#include "toolkit/convert.h"
+#include "toolkit/dialog_keys.h"
+#include "toolkit/error.h"
+#include "toolkit/layout.h"
+#include "toolkit/program_folder.h"
+#include "toolkit/status_bar.h"
+#include "toolkit/window_frame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 280;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Zelvik"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    // Below the views; the editor view's counters show in it.
+    statusBar_ = placed(new StatusBar(this), "StatusBar1", 0, 258, 418, 22);
+    statusBar_->addPanel(150, QStringLiteral("Vložene :"));
+    statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
+    statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
+    // Built bottom view first, so that each view lies over the ones below it.
+    infoView_ = new InfoView(this, gate_);
+    settingsView_ = new SettingsView(this, gate_);
+    addressBookView_ = new AddressBookView(this, gate_);
+    editorView_ = new EditorView(this, statusBar_, gate_);
+    connectViews();
+    setTabOrders();
+    applyGlyphs(this);
+
+    views_.setViews({editorView_, addressBookView_, settingsView_, infoView_});
+    views_.setFlag(editorView_, true);
+    views_.setFlag(settingsView_, true);
+    views_.apply();
+
+    guarded(this, [this] { start(); });
+    // The style follows the stay-on-top button even when the creation stopped
+    // early, so that the window and the button never disagree.
+    setStayOnTop(editorView_->isStayOnTopChecked());
+    editorView_->focusText();
+}
+
+MainWindow::~MainWindow()
+{
+    gate_.close();
+}
+
+void MainWindow::connectViews()
+{
+    // Every connection is direct: a handler and what it sets off run to their
+    // end before the user's action returns.
+    bind(editorView_, &EditorView::captionChanged,
+         [this](const QString& caption) { setWindowTitle(caption); });
+    bind(editorView_, &EditorView::settingChanged,
+         [this](Setting setting) { settingStates_.setChanged(setting); });
+    bind(editorView_, &EditorView::stayOnTopClicked,
+         [this](bool onTop) { stayOnTopClicked(onTop); });
+    bind(editorView_, &EditorView::closeRequested, [this] { close(); });
+    bind(editorView_, &EditorView::settingsRequested, [this] { showSettings(); });
+    bind(editorView_, &EditorView::infoRequested, [this] { showInfo(); });
+    bind(editorView_, &EditorView::addressBookRequested, [this] { showAddressBook(); });
+    bind(editorView_, &EditorView::namePicked,
+         [this](int entry) { editorView_->showNumber(addressBookView_->number(entry)); });
+    bind(editorView_, &EditorView::pagePicked, [this](int page) { applyPageLength(page); });
+    bind(editorView_, &EditorView::openPageRequested,
+         [this](const QString& address) { settingsView_->openInBrowser(address); });
+
+    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
+    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
+
+    settingsView_->setReload([this] { loadSettings(); });
+    bind(settingsView_, &SettingsView::settingChanged,
+         [this](Setting setting) { settingStates_.setChanged(setting); });
+    bind(settingsView_, &SettingsView::confirmed, [this] { fillPagePicker(); });
+    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
+
+    bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
+}
+
+void MainWindow::setTabOrders()
+{
+    // The editor view first, then the info view, the address book view and the
+    // settings view; within each as laid out.
+    QList<QWidget*> chain = editorView_->tabOrder();
+    chain.append(infoView_->tabOrder());
+    chain.append(addressBookView_->tabOrder());
+    chain.append(settingsView_->tabOrder());
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void MainWindow::setViewFlag(QWidget* view, bool flag)
+{
+    views_.setFlag(view, flag);
+    views_.apply();
+}
+
+void MainWindow::placeAtScreenCentre(const QMargins& frame)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize whole = size().grownBy(frame);
+    const QPoint frameCorner(area.x() + qMax(0, (area.width() - whole.width()) / 2),
+                             area.y() + qMax(0, (area.height() - whole.height()) / 2));
+    // Placed by its inside, which means the same before and after Qt learns
+    // of the frame.
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // Centred once, frame included, while the window is created but not yet
+    // on the screen: it appears in its place and never moves in sight.
+    // Without a frame to expect the inside is centred.
+    if (!placed_) {
+        placed_ = true;
+        placeAtScreenCentre(expectedFrameMargins(this));
+    }
+    QWidget::showEvent(event);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        const bool result = QWidget::event(event);
+        guarded(this, [this] { firstActivation(); });
+        return result;
+    }
+    return QWidget::event(event);
+}
+
+bool MainWindow::isStayOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void MainWindow::setStayOnTop(bool onTop)
+{
+    if (isStayOnTop() == onTop)
+        return;
+    // Changing the flag rebuilds the native window and hides it; the window
+    // keeps its place and is shown again at once.
+    const QPoint place = pos();
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    move(place);
+    if (shown)
+        show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    guarded(this, [&] { canClose = closeQuery(); });
+    event->setAccepted(canClose);
+}
+
+bool MainWindow::sessionEnding(bool interactionAllowed)
+{
+    if (!interactionAllowed) {
+        setViewFlag(settingsView_, true);
+        return saveSettingsAtClose(false);
+    }
+    bool canClose = false;
+    guarded(this, [&] { canClose = closeQuery(); });
+    return canClose;
+}
+
+QPushButton* MainWindow::dialogKeyButton(int key) const
+{
+    // Only the view the user sees answers: covered views are hidden, so their
+    // buttons are not visible here.
+    const bool enter = key != Qt::Key_Escape;
+    for (QWidget* view :
+         {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(settingsView_),
+          static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(editorView_)}) {
+        for (auto* button : view->findChildren<BitButton*>()) {
+            const bool wanted = enter ? button->isDefault() : button->isCancel();
+            if (wanted && button->isEnabled() && button->isVisible())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (dialogkeys::isDialogKey(event->key()) &&
+        !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        if (QPushButton* button = dialogKeyButton(event->key())) {
+            event->accept();
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
+{
+    if (!interactionAllowed) {
+        // No box may show: a save that fails leaves the former file whole,
+        // and the session ends all the same.
+        try {
+            saveSettings(false);
+        } catch (const Error& error) {
+            qWarning("%s", qPrintable(withFullStop(error.message())));
+        } catch (const std::exception& error) {
+            qWarning("%s", error.what());
+        }
+        return true;
+    }
+    try {
+        saveSettings(true);
+        return true;
+    } catch (const Error& error) {
+        showErrorBox(this, error.message());
+    }
+    // A settings file that cannot be written must not keep the window from
+    // ever closing.
+    return askQuestion(this,
+                       QStringLiteral("Nastavenia sa nepodarilo ulozit. Zavriet program bez "
+                                      "ulozenia nastaveni ? "),
+                       BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
+}
+
+void MainWindow::loadSettings()
+{
+    Settings settings;
+    std::optional<Error> failure;
+    try {
+        settingsfile::load(settingsPath_, settings);
+    } catch (const Error& error) {
+        failure = error;
+    }
+    // The controls' change handlers run as the settings are applied; that is
+    // no change of the user's.
+    settingStates_.beginLoad();
+    applySettings(settings);
+    settingStates_ = settings.states;
+    if (failure)
+        throw *failure;
+}
+
+void MainWindow::applySettings(const Settings& settings)
+{
+    const SettingStates& got = settings.states;
+    if (got.isLoaded(Setting::StayOnTop))
+        editorView_->setStayOnTopChecked(settings.stayOnTop);
+    if (got.isLoaded(Setting::BrowserChoice))
+        settingsView_->setDefaultBrowser(settings.defaultBrowser);
+    if (got.isLoaded(Setting::Limit))
+        editorView_->setLimit(settings.limit);
+    if (got.isLoaded(Setting::PageAddress))
+        editorView_->setSavedPageAddress(settings.pageAddress);
+    if (got.isLoaded(Setting::BrowserCommand))
+        settingsView_->setBrowserCommand(settings.browserCommand);
+    if (got.isLoaded(Setting::PageList))
+        settingsView_->appendPages(settings.pages);
+}
+
+Settings MainWindow::currentSettings() const
+{
+    Settings settings;
+    settings.stayOnTop = editorView_->isStayOnTopChecked();
+    settings.defaultBrowser = settingsView_->usesDefaultBrowser();
+    settings.limit = editorView_->limit();
+    settings.pageAddress = editorView_->pageAddress();
+    settings.browserCommand = settingsView_->browserCommand();
+    settings.pages = settingsView_->pages();
+    settings.states = settingStates_;
+    return settings;
+}
+
+void MainWindow::saveSettings(bool mayAsk)
+{
+    using AtClose = SettingStates::AtClose;
+    bool writePages = settingStates_.atClose(Setting::PageList) == AtClose::Write;
+    if (settingStates_.atClose(Setting::PageList) == AtClose::Ask && mayAsk)
+        writePages =
+            askQuestion(this,
+                        QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. Nahradit "
+                                       "ho zoznamom zobrazenym v nastaveniach ? "),
+                        BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
+    settingsfile::save(settingsPath_, currentSettings(), writePages, [] { makeFilesFolder(); });
+}
+
+void MainWindow::showInfo()
+{
+    setViewFlag(infoView_, true);
+    setViewFlag(settingsView_, false);
+    setViewFlag(addressBookView_, false);
+    // The handler keeps control until the editor view is narrow: every step
+    // is painted at once, and no input is handled meanwhile.
+    do {
+        editorView_->resize(editorView_->width() - 3, editorView_->height());
+        views_.apply();
+        repaint();
+    } while (editorView_->width() > 4);
+    setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
+}
+
+void MainWindow::closeInfo()
+{
+    do {
+        editorView_->resize(editorView_->width() + 3, editorView_->height());
+        views_.apply();
+        repaint();
+    } while (editorView_->width() < 418);
+    editorView_->resize(417, editorView_->height());
+    setViewFlag(infoView_, false);
+    setViewFlag(settingsView_, true);
+    showEditorCaption();
+}
+
+void MainWindow::showAddressBook()
+{
+    setViewFlag(editorView_, false);
+    setViewFlag(addressBookView_, true);
+    addressBookView_->enter();
+    setWindowTitle(QStringLiteral("ZELvik - Adresár"));
+}
+
+void MainWindow::closeAddressBook()
+{
+    setViewFlag(addressBookView_, false);
+    setViewFlag(editorView_, true);
+    showEditorCaption();
+}
+
+void MainWindow::showSettings()
+{
+    setViewFlag(settingsView_, true);
+    setViewFlag(editorView_, false);
+    setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
+}
+
+void MainWindow::closeSettings()
+{
+    setViewFlag(settingsView_, false);
+    setViewFlag(editorView_, true);
+    showEditorCaption();
+}
+
+void MainWindow::start()
+{
+    addressBookView_->setFilePath(filesFolder() + QStringLiteral("adrbook.txt"));
+    settingsPath_ = filesFolder() + QStringLiteral("zelvik.ini");
+    editorView_->setModified(false);
+    addressBookView_->load();
+    loadSettings();
+    fillNamePicker();
+    fillPagePicker();
+}
+
+void MainWindow::firstActivation()
+{
+    editorView_->showSavedPageAddress();
+}
+
+void MainWindow::stayOnTopClicked(bool onTop)
+{
+    settingStates_.setChanged(Setting::StayOnTop);
+    setStayOnTop(onTop);
+}
+
+bool MainWindow::closeQuery()
+{
+    if (!editorView_->askToSaveAtClose() || !addressBookView_->askToSaveAtClose())
+        return false;
+    setViewFlag(settingsView_, true);
+    return saveSettingsAtClose(true);
+}
+
+void MainWindow::showEditorCaption()
+{
+    setWindowTitle(QStringLiteral("ZELvik ") + editorView_->fileName());
+}
+
+void MainWindow::fillNamePicker()
+{
+    editorView_->setNames(addressBookView_->names());
+}
+
+void MainWindow::fillPagePicker()
+{
+    editorView_->setPageAddresses(settingsView_->pageAddresses());
+}
+
+void MainWindow::applyPageLength(int page)
+{
+    // Kept as it always was: the settings view's flag is set while the pick
+    // reads the page list, and a length that is no number leaves it set.
+    setViewFlag(settingsView_, true);
+    // The entries can outnumber the rows after "Storno"; a pick without a
+    // row applies no length.
+    if (const std::optional<QString> length = settingsView_->pageLength(page))
+        editorView_->setLimit(toInteger(*length));
+    setViewFlag(settingsView_, false);
+}

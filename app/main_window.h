@@ -1,0 +1,124 @@
+#pragma once
+// The main window: composes the four views in one place and switches between
+// them, and keeps what is the window's own: the caption, stay-on-top, the
+// close sequence, the dialog keys and the tab chain, the start-up order, and
+// the settings file with what the last load got of it.
+
+#include "gateways/settings.h"
+#include "toolkit/handler_gate.h"
+#include "toolkit/view_stack.h"
+
+#include <QString>
+#include <QWidget>
+
+class AddressBookView;
+class EditorView;
+class InfoView;
+class QPushButton;
+class SettingsView;
+class StatusBar;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    EditorView* editorView() const { return editorView_; }
+    AddressBookView* addressBookView() const { return addressBookView_; }
+    SettingsView* settingsView() const { return settingsView_; }
+
+    // Views: each has a visible flag; see ViewStack.
+    bool viewFlag(const QWidget* view) const { return views_.flag(view); }
+    void setViewFlag(QWidget* view, bool flag);
+    QWidget* seenView() const { return views_.seenView(); }
+
+    bool isStayOnTop() const;
+    // The close sequence as the session's end runs it; false refuses the end.
+    // When the session allows no interaction, nothing asks or shows: the text
+    // and the address book stay unsaved, as after "No", the settings are
+    // saved as far as they can be, and the end is never refused.
+    bool sessionEnding(bool interactionAllowed = true);
+
+    // Reads the settings file into the views; a load that stops early
+    // applies what it got and throws.
+    void loadSettings();
+    // Writes what the close writes (see settingStates_). mayAsk false
+    // answers the page list question No without showing it.
+    void saveSettings(bool mayAsk);
+    const SettingStates& settingStates() const { return settingStates_; }
+    QString settingsPath() const { return settingsPath_; }
+
+    // The pickers refilled from the address book and from the page list.
+    void fillNamePicker();
+    void fillPagePicker();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void connectViews();
+    void setTabOrders();
+    // The files' places, the address book, the settings and the pickers.
+    void start();
+    // The page field shows the stored address at the first activation.
+    void firstActivation();
+    void setStayOnTop(bool onTop);
+    void stayOnTopClicked(bool onTop);
+    // The frame's margins are those the window manager will draw, if known.
+    void placeAtScreenCentre(const QMargins& frame);
+    // The questions of the close sequence and the settings' save; false
+    // keeps the window open.
+    bool closeQuery();
+    // Writes the settings at close; false keeps the window open. Without
+    // interaction nothing asks or shows, and the close goes on.
+    bool saveSettingsAtClose(bool interactionAllowed);
+    // The button that Enter or Esc presses, if any.
+    QPushButton* dialogKeyButton(int key) const;
+    // Connects a signal to a handler run inside the error box guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void bind(Sender* sender, Signal signal, Handler handler)
+    {
+        gate_.bind(this, sender, signal, handler);
+    }
+
+    void showAddressBook();
+    void closeAddressBook();
+    void showSettings();
+    void closeSettings();
+    // The info view is uncovered by narrowing the editor view, and covered
+    // again by widening it.
+    void showInfo();
+    void closeInfo();
+    // "ZELvik " and the message file's name, as the views leave it.
+    void showEditorCaption();
+    // A page picked in the editor view: its length becomes the limit.
+    void applyPageLength(int page);
+
+    // The settings as the views show them, with their states.
+    Settings currentSettings() const;
+    void applySettings(const Settings& settings);
+
+    // Closed when the window goes: its controls still signal meanwhile.
+    HandlerGate gate_;
+    InfoView* infoView_ = nullptr;
+    SettingsView* settingsView_ = nullptr;
+    AddressBookView* addressBookView_ = nullptr;
+    EditorView* editorView_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    ViewStack views_;
+
+    // What the last loadSettings got of each setting and what the user
+    // changed since. The close writes what was loaded or changed, and repairs
+    // a limit that was no number; the page list the last load did not get is
+    // written only if the user changed it and agrees. What the last load did
+    // not reach and nobody changed keeps its stored bytes, so a load that
+    // stopped early neither loses the stored settings nor the user's changes.
+    SettingStates settingStates_;
+    QString settingsPath_;
+    bool activated_ = false;
+    bool placed_ = false; // centred on the screen at the first show
+};

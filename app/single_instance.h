@@ -1,0 +1,48 @@
+#pragma once
+// One running Zelvik per files' folder. Two runs on the same files would each
+// save over the other's changes, so the first start serves a local socket
+// named after the folder, and a later start on that folder only asks it to
+// bring its window up. Copies on different folders run side by side.
+//
+// The socket is a Unix domain socket, as Qt's QLocalServer makes on Linux,
+// served through a socket notifier: Qt's network module would cost the start
+// about 2 MB and a few milliseconds for libraries this needs none of.
+
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+class QWidget;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // Connects to the run serving filesFolder, if any; else serves it.
+    explicit SingleInstance(const QString& filesFolder, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // False when another run serves the folder: it has been asked to come up,
+    // and this run ends.
+    bool isFirst() const { return first_; }
+
+    // The socket in the user's runtime folder, which only the user reaches;
+    // empty when there is no runtime folder.
+    static QString socketName(const QString& filesFolder);
+
+signals:
+    // A later start on the same folder.
+    void raiseRequested();
+
+private:
+    void serve(const QByteArray& path);
+    void answerCallers();
+
+    QByteArray served_;
+    int listener_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    bool first_ = true;
+};
+
+// Restores the window if minimised, raises it and asks for the focus; a
+// window manager may only mark it as wanting attention.
+void bringToFront(QWidget* window);

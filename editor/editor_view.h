@@ -1,0 +1,139 @@
+#pragma once
+// The editor view: the message's text area with its limit and counters, the
+// message file commands, copy, clear and split, the recipient's name and
+// number, and the page to send from. The buttons that lead to other views
+// and to the window's own commands only ask for them.
+
+#include "gateways/setting_states.h"
+#include "toolkit/file_dialog.h"
+#include "toolkit/handler_gate.h"
+#include "toolkit/panel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ComboEdit;
+class Memo;
+class QLineEdit;
+class SpeedButton;
+class SpinEdit;
+class SplitDialog;
+class StatusBar;
+
+class EditorView : public Panel {
+    Q_OBJECT
+public:
+    // The counters show in the window's status bar.
+    EditorView(QWidget* window, StatusBar* counters, const HandlerGate& gate);
+
+    // The controls that take the focus, in their order.
+    QList<QWidget*> tabOrder() const;
+    void focusText();
+
+    bool isStayOnTopChecked() const;
+    void setStayOnTopChecked(bool checked);
+    int limit() const;
+    // Runs the limit's change handler when the value changes.
+    void setLimit(int limit);
+    QString pageAddress() const;
+    // The address the page field shows at the window's first activation.
+    QString savedPageAddress() const { return savedPageAddress_; }
+    void setSavedPageAddress(const QString& address) { savedPageAddress_ = address; }
+    void showSavedPageAddress();
+
+    // The pickers' entries, replaced; neither picker shows one afterwards.
+    void setNames(const QStringList& names);
+    void setPageAddresses(const QStringList& addresses);
+    // The number of the name picked, unless the field shows it already.
+    void showNumber(const QString& number);
+
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    bool leftButtonDown() const { return leftButtonDown_; }
+
+    // Open's work once a file is chosen: the text, the name, the caption.
+    void openMessageFile(const QString& fileName);
+    // Writes the text to the file; the text is then unmodified.
+    void saveText(const QString& fileName);
+    // The save question of the close sequence; false keeps the window open.
+    bool askToSaveAtClose();
+    // "Rozdeľ sms" and "Vymazať".
+    void split();
+    void clear();
+
+signals:
+    void captionChanged(const QString& caption);
+    // A change by the user, or by a command the user ran.
+    void settingChanged(Setting setting);
+    void stayOnTopClicked(bool onTop);
+    void closeRequested();
+    void settingsRequested();
+    void infoRequested();
+    void addressBookRequested();
+    // A name picked from the address book's entries, by its place.
+    void namePicked(int entry);
+    // A page picked from the page list's addresses, by its place.
+    void pagePicked(int page);
+    // "Choď" with an address in the page field.
+    void openPageRequested(const QString& address);
+
+private:
+    void connectControls(const HandlerGate& gate);
+    void updateCounters();
+    void textChanged();
+    void limitChanged();
+    void pickName();
+    void copyNumber();
+    void pickPage();
+    // Empties the page field; a field that held text counts as changed.
+    void emptyPageField();
+    void copy();
+
+    // Message files (editor/message_files.cpp)
+    void newMessage();
+    void openMessage();
+    void save();
+    void saveAs();
+    // Save to the current file, or through the dialog when there is none;
+    // false when the dialog was cancelled.
+    bool saveCurrentText();
+    // Through the dialog, filled with fileName; false when it was cancelled.
+    bool saveTextAs(QString& fileName);
+    // "Uložit zmeny?" when the text is modified; false stops the command.
+    bool askToSaveChanges();
+    // Counters and the buttons that need text, after the text was replaced
+    // without a change event.
+    void showTextState();
+
+    SpeedButton* newButton_ = nullptr;
+    SpeedButton* openButton_ = nullptr;
+    SpeedButton* saveButton_ = nullptr;
+    SpeedButton* saveAsButton_ = nullptr;
+    SpeedButton* stayOnTopButton_ = nullptr;
+    SpeedButton* copyNumberButton_ = nullptr;
+    SpeedButton* copyButton_ = nullptr;
+    SpeedButton* clearButton_ = nullptr;
+    SpeedButton* splitButton_ = nullptr;
+    SpeedButton* exitButton_ = nullptr;
+    SpeedButton* settingsButton_ = nullptr;
+    SpeedButton* infoButton_ = nullptr;
+    ComboEdit* namePicker_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    SpeedButton* addressBookButton_ = nullptr;
+    Memo* text_ = nullptr;
+    SpinEdit* limitEdit_ = nullptr;
+    ComboEdit* pagePicker_ = nullptr;
+    SpeedButton* goButton_ = nullptr;
+    StatusBar* counters_ = nullptr;
+    FileDialog openDialog_;
+    FileDialog saveDialog_;
+    SplitDialog* splitDialog_ = nullptr;
+
+    bool modified_ = false;
+    QString fileName_;
+    bool leftButtonDown_ = false;
+    QString savedPageAddress_;
+};

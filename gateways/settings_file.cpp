@@ -1,0 +1,107 @@
+#include "settings_file.h"
+
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
+#include "toolkit/profile.h"
+
+#include <algorithm>
+
+namespace settingsfile {
+
+namespace {
+
+constexpr QStringView kFormSetup = u"formsetup";
+constexpr QStringView kPages = u"www";
+constexpr QStringView kLengths = u"lengthsms";
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+int toSettingInteger(SettingStates& states, Setting setting, const QString& text)
+{
+    try {
+        return toInteger(text);
+    } catch (const Error&) {
+        states.setConversionFailed(setting);
+        throw;
+    }
+}
+
+} // namespace
+
+void load(const QString& path, Settings& settings)
+{
+    SettingStates& states = settings.states;
+    const Profile profile = Profile::load(path);
+
+    settings.stayOnTop = profile.read(kFormSetup, u"top", QStringLiteral("false")) == u"true";
+    states.setLoaded(Setting::StayOnTop);
+
+    settings.defaultBrowser =
+        profile.read(kFormSetup, u"check1", QStringLiteral("true")) == u"true";
+    states.setLoaded(Setting::BrowserChoice);
+
+    settings.limit = toSettingInteger(states, Setting::Limit,
+                                      profile.read(kFormSetup, u"maxchar", QStringLiteral("0")));
+    states.setLoaded(Setting::Limit);
+
+    settings.pageAddress = profile.read(kFormSetup, u"cborun");
+    states.setLoaded(Setting::PageAddress);
+
+    settings.browserCommand = profile.read(kFormSetup, u"runbrowser");
+    states.setLoaded(Setting::BrowserCommand);
+
+    const int count =
+        qMin(toSettingInteger(states, Setting::PageList,
+                              profile.read(kFormSetup, u"countwww", QStringLiteral("0"))),
+             kMaxPages);
+    settings.pages.clear();
+    settings.pages.reserve(qMax(count, 0));
+    for (int i = 0; i < count; ++i) {
+        const QString key = QString::number(i);
+        settings.pages.append(
+            {profile.read(kPages, key), profile.read(kLengths, key, QStringLiteral("0"))});
+    }
+    states.setLoaded(Setting::PageList);
+}
+
+void save(const QString& path, const Settings& settings, bool writePages,
+          const std::function<void()>& beforeWrite)
+{
+    const SettingStates& states = settings.states;
+    const auto writes = [&states](Setting setting) {
+        return states.atClose(setting) == SettingStates::AtClose::Write;
+    };
+    // With nothing to write, a file that cannot be read is no error.
+    if (!writePages && std::ranges::none_of(kAllSettings, writes))
+        return;
+
+    Profile profile = Profile::loadForUpdate(path);
+    if (writes(Setting::StayOnTop))
+        profile.write(kFormSetup, u"top", boolText(settings.stayOnTop));
+    if (writes(Setting::BrowserChoice))
+        profile.write(kFormSetup, u"check1", boolText(settings.defaultBrowser));
+    if (writes(Setting::Limit))
+        profile.write(kFormSetup, u"maxchar", QString::number(settings.limit));
+    if (writes(Setting::BrowserCommand))
+        profile.write(kFormSetup, u"runbrowser", settings.browserCommand);
+    if (writes(Setting::PageAddress))
+        profile.write(kFormSetup, u"cborun", settings.pageAddress);
+    if (writePages) {
+        profile.write(kFormSetup, u"countwww", QString::number(settings.pages.size()));
+        for (qsizetype i = 0; i < settings.pages.size(); ++i) {
+            const QString key = QString::number(i);
+            profile.write(kPages, key, settings.pages[i].address);
+            profile.write(kLengths, key, settings.pages[i].length);
+        }
+    }
+    if (profile.isModified()) {
+        if (beforeWrite)
+            beforeWrite();
+        profile.save(path);
+    }
+}
+
+} // namespace settingsfile

@@ -1,0 +1,27 @@
+#pragma once
+// The settings file "zelvik.ini" in the program folder: its only reader and
+// writer, moving the settings between the file and a plain value.
+
+#include "gateways/settings.h"
+
+#include <functional>
+
+// Most page rows a load appends, whatever "countwww" says: a count far above
+// the pages present must neither hang the start nor exhaust the memory.
+inline constexpr int kMaxPages = 10000;
+
+namespace settingsfile {
+
+// Reads the settings in the order of Setting, marking each one read as loaded
+// in settings.states. Throws Error at the first failure (a file that cannot
+// be read, a number that is none); what was read before it is in settings,
+// the rest keeps its value, and a failed conversion is marked.
+void load(const QString& path, Settings& settings);
+
+// Writes what settings.states says the close writes; the page list only when
+// writePages, which the caller decides when the states say to ask. A file
+// that needs no change is not written; beforeWrite runs only when it is.
+void save(const QString& path, const Settings& settings, bool writePages,
+          const std::function<void()>& beforeWrite = {});
+
+} // namespace settingsfile
