@@ -283,8 +283,12 @@ void MainWindow::applySettings(const Settings& settings)
         editorView_->setSavedPageAddress(settings.pageAddress);
     if (got.isLoaded(Setting::BrowserCommand))
         settingsView_->setBrowserCommand(settings.browserCommand);
-    if (got.isLoaded(Setting::PageList))
+    if (got.isLoaded(Setting::PageList)) {
         settingsView_->appendPages(settings.pages);
+        // The load got past the page list to the switch, whose missing key
+        // means off.
+        settingsView_->setSmsCounting(settings.smsCount);
+    }
 }
 
 Settings MainWindow::currentSettings() const
@@ -296,6 +300,7 @@ Settings MainWindow::currentSettings() const
     settings.pageAddress = editorView_->pageAddress();
     settings.browserCommand = settingsView_->browserCommand();
     settings.pages = settingsView_->pages();
+    settings.smsCount = settingsView_->isSmsCounting();
     settings.states = settingStates_;
     return settings;
 }

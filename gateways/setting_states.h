@@ -7,10 +7,20 @@
 
 // The settings in the order the load reads them. The page list ("countwww"
 // and every page key) is one setting: its keys are read and written together.
-enum class Setting { StayOnTop, BrowserChoice, Limit, PageAddress, BrowserCommand, PageList };
-inline constexpr std::array kAllSettings = {Setting::StayOnTop,      Setting::BrowserChoice,
-                                            Setting::Limit,          Setting::PageAddress,
-                                            Setting::BrowserCommand, Setting::PageList};
+// The SMS count switch counts as loaded only when the file holds it, so the
+// file of a user who never turned it on never gets it.
+enum class Setting {
+    StayOnTop,
+    BrowserChoice,
+    Limit,
+    PageAddress,
+    BrowserCommand,
+    PageList,
+    SmsCount
+};
+inline constexpr std::array kAllSettings = {
+    Setting::StayOnTop,      Setting::BrowserChoice, Setting::Limit,   Setting::PageAddress,
+    Setting::BrowserCommand, Setting::PageList,      Setting::SmsCount};
 
 class SettingStates {
 public:

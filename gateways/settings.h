@@ -23,5 +23,7 @@ struct Settings {
     QString pageAddress;
     QString browserCommand;
     QList<Page> pages;
+    // The SMS line and the marking of what forces Unicode.
+    bool smsCount = false;
     SettingStates states;
 };

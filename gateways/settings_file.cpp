@@ -13,6 +13,8 @@ namespace {
 constexpr QStringView kFormSetup = u"formsetup";
 constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
+// A section of its own, after every other: older files stay as they were.
+constexpr QStringView kSms = u"sms";
 
 QString boolText(bool value)
 {
@@ -65,6 +67,10 @@ void load(const QString& path, Settings& settings)
             {profile.read(kPages, key), profile.read(kLengths, key, QStringLiteral("0"))});
     }
     states.setLoaded(Setting::PageList);
+
+    settings.smsCount = profile.read(kSms, u"count", QStringLiteral("false")) == u"true";
+    if (profile.contains(kSms, u"count"))
+        states.setLoaded(Setting::SmsCount);
 }
 
 void save(const QString& path, const Settings& settings, bool writePages,
@@ -97,6 +103,9 @@ void save(const QString& path, const Settings& settings, bool writePages,
             profile.write(kLengths, key, settings.pages[i].length);
         }
     }
+    // Last, so that a file written from nothing ends with its own section.
+    if (writes(Setting::SmsCount))
+        profile.write(kSms, u"count", boolText(settings.smsCount));
     if (profile.isModified()) {
         if (beforeWrite)
             beforeWrite();

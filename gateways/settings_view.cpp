@@ -48,6 +48,10 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     okButton_->setEnabled(false);
     cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
                            "BitBtn4", 320, 224, 89, 25);
+    // In the free space left of "OK"; a caption without a mnemonic, as the
+    // view's other controls have none.
+    smsCountCheck_ = placed(new QCheckBox(QStringLiteral("Počítať SMS (GSM / Unicode)"), this),
+                            "smsCountCheck", 8, 228, 201, 17);
 
     // The page dialog, made once and reused; a window of its own.
     pageDialog_ = new PageDialog(window);
@@ -56,6 +60,11 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     gate.bind(this, defaultBrowserBox_, &QCheckBox::toggled,
               [this] { setDefaultBrowserClicked(); });
     gate.bind(this, browserCommand, &Edit::clicked, [this] { okButton_->setEnabled(true); });
+    // Only the user's click: a load sets the switch without asking for "OK".
+    gate.bind(this, smsCountCheck_, &QCheckBox::clicked, [this] {
+        emit settingChanged(Setting::SmsCount);
+        okButton_->setEnabled(true);
+    });
     gate.bind(this, browseButton_, &SpeedButton::clicked, [this] { chooseBrowser(); });
     gate.bind(this, pageList_, &ListView::listClicked, [this] { okButton_->setEnabled(true); });
     // What the close may write; a load's own changes do not count.
@@ -81,7 +90,18 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
 
 QList<QWidget*> SettingsView::tabOrder() const
 {
-    return {okButton_, browserCommandEdit_, defaultBrowserBox_, cancelButton_, pageList_};
+    return {okButton_,     browserCommandEdit_, defaultBrowserBox_,
+            cancelButton_, pageList_,           smsCountCheck_};
+}
+
+bool SettingsView::isSmsCounting() const
+{
+    return smsCountCheck_->isChecked();
+}
+
+void SettingsView::setSmsCounting(bool on)
+{
+    smsCountCheck_->setChecked(on);
 }
 
 bool SettingsView::usesDefaultBrowser() const

@@ -38,6 +38,9 @@ public:
     void setDefaultBrowser(bool useDefault);
     QString browserCommand() const;
     void setBrowserCommand(const QString& command);
+    // The switch of the SMS line; set in code it asks for no confirmation.
+    bool isSmsCounting() const;
+    void setSmsCounting(bool on);
     QList<Page> pages() const;
     // Appended after the rows there are; the last one counts as added last.
     void appendPages(const QList<Page>& pages);
@@ -81,6 +84,7 @@ private:
     SpeedButton* deletePageButton_ = nullptr;
     BitButton* okButton_ = nullptr;
     BitButton* cancelButton_ = nullptr;
+    QCheckBox* smsCountCheck_ = nullptr;
     FileDialog browserDialog_;
     PageDialog* pageDialog_ = nullptr;
     std::function<void()> reload_;

@@ -314,21 +314,31 @@ qsizetype Profile::findSection(QByteArrayView folded) const
     return sectionIndex_.value(folded.toByteArray(), -1);
 }
 
-QString Profile::read(QStringView section, QStringView key, const QString& defaultValue) const
+const Profile::Line* Profile::findLine(QStringView section, QStringView key) const
 {
     FoldedBuffer name;
     if (!foldQuery(section, name))
-        return defaultValue;
+        return nullptr;
     const qsizetype found = findSection(QByteArrayView(name.constData(), name.size()));
     if (found < 0 || !foldQuery(key, name))
-        return defaultValue;
+        return nullptr;
     const Section& where = sections_[found];
     const qsizetype line = findKey(where, QByteArrayView(name.constData(), name.size()));
-    if (line < 0)
+    return line < 0 ? nullptr : &where.lines[line];
+}
+
+QString Profile::read(QStringView section, QStringView key, const QString& defaultValue) const
+{
+    const Line* entry = findLine(section, key);
+    if (!entry)
         return defaultValue;
-    const Line& entry = where.lines[line];
-    const QByteArrayView value = unquoted(trimmed(view(entry.text).sliced(entry.valueAt)));
+    const QByteArrayView value = unquoted(trimmed(view(entry->text).sliced(entry->valueAt)));
     return decoded(value.first(qMin(value.size(), kMaxValueLength)));
+}
+
+bool Profile::contains(QStringView section, QStringView key) const
+{
+    return findLine(section, key) != nullptr;
 }
 
 void Profile::write(QStringView section, QStringView key, QStringView value)

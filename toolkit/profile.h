@@ -38,6 +38,7 @@ public:
     static Profile loadForUpdate(const QString& path);
 
     QString read(QStringView section, QStringView key, const QString& defaultValue = {}) const;
+    bool contains(QStringView section, QStringView key) const;
     // A value is one line: line breaks in it become spaces, and characters
     // the code page cannot hold become '?'.
     void write(QStringView section, QStringView key, QStringView value);
@@ -85,6 +86,7 @@ private:
     bool insertKey(Section& section, qsizetype line) const;
     qsizetype findKey(const Section& section, QByteArrayView folded) const;
     qsizetype findSection(QByteArrayView folded) const;
+    const Line* findLine(QStringView section, QStringView key) const;
     void appendLine(QByteArray& out, const Line& line) const;
 
     QByteArray data_;  // the file's bytes

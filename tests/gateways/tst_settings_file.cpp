@@ -54,6 +54,8 @@ private slots:
     void failedSaveAtClose_data();
     void failedSaveAtClose();
     void unreadableSettingsFile();
+    void smsSwitch_data();
+    void smsSwitch();
 
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
@@ -88,6 +90,10 @@ void TestSettingsFile::runActions(const QStringList& actions)
             QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
         } else if (words[0] == u"ok") {
             QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
+        } else if (words[0] == u"storno") {
+            QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+        } else if (words[0] == u"sms") {
+            QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
         } else {
             QFAIL(qPrintable("no action " + action));
         }
@@ -210,9 +216,10 @@ void TestSettingsFile::load()
     QCOMPARE(lastAddedPage(),
              rows.isEmpty() ? nullptr : control<ListView>("ListView1")->row(int(rows.size()) - 1));
     QTRY_COMPARE(control<ComboEdit>("cborun")->text(), saved);
-    // The handlers the load ran changed nothing of the user's.
+    // The handlers the load ran changed nothing of the user's; the files
+    // hold no SMS switch, so none is loaded.
     for (Setting setting : kAllSettings) {
-        QVERIFY(settingStates().isLoaded(setting));
+        QCOMPARE(settingStates().isLoaded(setting), setting != Setting::SmsCount);
         QVERIFY(!settingStates().isChanged(setting));
     }
 }
@@ -685,6 +692,60 @@ void TestSettingsFile::unreadableSettingsFile()
              QStringLiteral("Unable to write to ") + fixture->path("zelvik.ini") + u'.');
     QVERIFY(!mainWindow()->isVisible());
     QVERIFY(QFileInfo(fixture->path("zelvik.ini")).isDir());
+}
+
+void TestSettingsFile::smsSwitch_data()
+{
+    QTest::addColumn<QByteArray>("file"); // at start; empty: none
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray fromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
+                                   "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
+    // "OK" empties the page field, so the files hold no page address.
+    const QByteArray stored = withLine(kTwoPages, "cborun=www.a.sk", "cborun=");
+    const QByteArray on = stored + "[sms]\r\ncount=true\r\n";
+    const QByteArray off = stored + "[sms]\r\ncount=false\r\n";
+    // A user who never turned it on keeps the file as it was, byte for byte.
+    QTest::newRow("untouched") << kTwoPages << QStringList() << kTwoPages;
+    QTest::newRow("untouched, settings confirmed")
+        << stored << QStringList{"settings", "command opera", "command firefox", "ok"}
+        << stored;
+    QTest::newRow("turned on") << stored << QStringList{"settings", "sms", "ok"} << on;
+    QTest::newRow("turned on without a file")
+        << QByteArray() << QStringList{"settings", "sms", "ok"}
+        << fromScratch + "[sms]\r\ncount=true\r\n";
+    QTest::newRow("turned on and off again")
+        << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
+    QTest::newRow("turned on, Storno") << kTwoPages << QStringList{"settings", "sms", "storno"}
+                                       << kTwoPages;
+    QTest::newRow("stored on, turned off") << on << QStringList{"settings", "sms", "ok"} << off;
+    // Once the file holds it, it is always written.
+    QTest::newRow("stored off, untouched") << off << QStringList() << off;
+    QTest::newRow("stored on, untouched") << on << QStringList() << on;
+}
+
+void TestSettingsFile::smsSwitch()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, actions);
+    QFETCH(QByteArray, written);
+    if (!file.isEmpty())
+        fixture->writeFile("zelvik.ini", file);
+    fixture->start();
+    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), file.endsWith("count=true\r\n"));
+    // The switch's load asks for no "OK"; the browser choice's does, as it
+    // always did.
+    QCOMPARE(control<BitButton>("BitBtn3")->isEnabled(),
+             !control<QCheckBox>("CheckBox1")->isChecked());
+    runActions(actions);
+    close();
+    QVERIFY(!mainWindow()->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), written);
+
+    fixture->stop();
+    fixture->start();
+    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), written.endsWith("count=true\r\n"));
 }
 
 ZELVIK_TEST(TestSettingsFile)

@@ -40,19 +40,26 @@ void TestSettingsValue::load_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("pageAddress");
     QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<bool>("smsCount");
 
     const QList<Setting> all(kAllSettings.begin(), kAllSettings.end());
-    QTest::newRow("whole") << kTwoPages << int(all.size()) << false << 160 << "www.a.sk"
-                           << QStringList{"www.a.sk|160", "www.b.sk|459"};
+    QTest::newRow("whole") << kTwoPages + "[sms]\r\ncount=true\r\n" << int(all.size()) << false
+                           << 160 << "www.a.sk" << QStringList{"www.a.sk|160", "www.b.sk|459"}
+                           << true;
+    // Without the SMS switch's key the switch is off and not loaded: the
+    // close does not add it.
+    QTest::newRow("without the switch")
+        << kTwoPages << int(all.size()) - 1 << false << 160 << "www.a.sk"
+        << QStringList{"www.a.sk|160", "www.b.sk|459"} << false;
     // No file: every key is missing, so every setting takes its default.
-    QTest::newRow("no file") << QByteArray() << int(all.size()) << false << 0 << ""
-                             << QStringList{};
+    QTest::newRow("no file") << QByteArray() << int(all.size()) - 1 << false << 0 << ""
+                             << QStringList{} << false;
     // A limit that is no number stops the load there: what follows keeps the
     // value it had.
     QTest::newRow("bad limit") << QByteArray(kTwoPages).replace("maxchar=160", "maxchar=x") << 2
-                               << true << -1 << "kept" << QStringList{"kept|1"};
+                               << true << -1 << "kept" << QStringList{"kept|1"} << false;
     QTest::newRow("bad count") << QByteArray(kTwoPages).replace("countwww=2", "countwww=two") << 5
-                               << true << 160 << "www.a.sk" << QStringList{"kept|1"};
+                               << true << 160 << "www.a.sk" << QStringList{"kept|1"} << false;
 }
 
 void TestSettingsValue::load()
@@ -63,6 +70,7 @@ void TestSettingsValue::load()
     QFETCH(int, limit);
     QFETCH(QString, pageAddress);
     QFETCH(QStringList, pages);
+    QFETCH(bool, smsCount);
 
     const QString path = folder_.filePath(QString::fromLatin1(QTest::currentDataTag()));
     if (!stored.isEmpty()) {
@@ -94,6 +102,7 @@ void TestSettingsValue::load()
     for (const Page& page : settings.pages)
         rows << page.address + u'|' + page.length;
     QCOMPARE(rows, pages);
+    QCOMPARE(settings.smsCount, smsCount);
 }
 
 void TestSettingsValue::saveWritesWhatTheStatesSay()

@@ -106,6 +106,7 @@ void TestSettingsView::layout_data()
     row("SbtnVymaz", "GroupBox2", {312, 80, 81, 25}, "Vymaz", false);
     row("BitBtn3", "pnlsetup", {216, 224, 89, 25}, "OK", false);
     row("BitBtn4", "pnlsetup", {320, 224, 89, 25}, "Storno", true);
+    row("smsCountCheck", "pnlsetup", {8, 228, 201, 17}, "Počítať SMS (GSM / Unicode)", true);
 }
 
 void TestSettingsView::layout()
@@ -135,6 +136,9 @@ void TestSettingsView::layout()
         QVERIFY(control<BitButton>("BitBtn3")->isDefault());
     if (name == u"BitBtn4")
         QVERIFY(control<BitButton>("BitBtn4")->isCancel());
+    // The caption is whole and takes no mnemonic.
+    if (auto* box = qobject_cast<QCheckBox*>(widget))
+        QVERIFY(box->width() >= box->sizeHint().width());
 }
 
 void TestSettingsView::tabOrder()
@@ -144,7 +148,8 @@ void TestSettingsView::tabOrder()
     for (QWidget* next : {static_cast<QWidget*>(control<QLineEdit>("Editrunbrowser")),
                           static_cast<QWidget*>(control<QCheckBox>("CheckBox1")),
                           static_cast<QWidget*>(control<BitButton>("BitBtn4")),
-                          static_cast<QWidget*>(control<ListView>("ListView1"))}) {
+                          static_cast<QWidget*>(control<ListView>("ListView1")),
+                          static_cast<QWidget*>(control<QCheckBox>("smsCountCheck"))}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
@@ -159,6 +164,7 @@ void TestSettingsView::okEnabledBy_data()
     QTest::newRow("click in the list") << "click list" << true;
     QTest::newRow("selecting a row by key") << "key list" << false;
     QTest::newRow("the check box") << "check box" << true;
+    QTest::newRow("the SMS switch") << "sms switch" << true;
     QTest::newRow("browsing for a browser") << "browse" << false;
     QTest::newRow("page dialog cancelled") << "add cancelled" << true;
     QTest::newRow("delete answered No") << "delete no" << true;
@@ -191,6 +197,8 @@ void TestSettingsView::okEnabledBy()
         QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
     } else if (action == u"check box") {
         QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    } else if (action == u"sms switch") {
+        QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
     } else if (action == u"browse") {
         whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         QTest::mouseClick(control<SpeedButton>("sbtfolder"), Qt::LeftButton);
