@@ -2,6 +2,7 @@
 
 #include "app/info_view.h"
 #include "editor/editor_view.h"
+#include "editor/sms_line.h"
 #include "gateways/settings_file.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kClientWidth = 418;
 constexpr int kClientHeight = 280;
+constexpr int kSmsLineHeight = 22;
 
 } // namespace
 
@@ -44,11 +46,15 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Vložene :"));
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
+    // Under the status bar, in its font; shown only while the switch is on.
+    smsLine_ = placed(new SmsLine(this), "smsLine", 0, kClientHeight, kClientWidth, kSmsLineHeight);
+    smsLine_->setFont(statusBar_->panel(0)->font());
+    smsLine_->setVisible(false);
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
     settingsView_ = new SettingsView(this, gate_);
     addressBookView_ = new AddressBookView(this, gate_);
-    editorView_ = new EditorView(this, statusBar_, gate_);
+    editorView_ = new EditorView(this, statusBar_, smsLine_, gate_);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
@@ -96,7 +102,10 @@ void MainWindow::connectViews()
     settingsView_->setReload([this] { loadSettings(); });
     bind(settingsView_, &SettingsView::settingChanged,
          [this](Setting setting) { settingStates_.setChanged(setting); });
-    bind(settingsView_, &SettingsView::confirmed, [this] { fillPagePicker(); });
+    bind(settingsView_, &SettingsView::confirmed, [this] {
+        fillPagePicker();
+        showSmsLine(settingsView_->isSmsCounting());
+    });
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
 
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
@@ -288,6 +297,7 @@ void MainWindow::applySettings(const Settings& settings)
         // The load got past the page list to the switch, whose missing key
         // means off.
         settingsView_->setSmsCounting(settings.smsCount);
+        showSmsLine(settings.smsCount);
     }
 }
 
@@ -418,6 +428,13 @@ void MainWindow::fillNamePicker()
 void MainWindow::fillPagePicker()
 {
     editorView_->setPageAddresses(settingsView_->pageAddresses());
+}
+
+void MainWindow::showSmsLine(bool on)
+{
+    setFixedSize(kClientWidth, kClientHeight + (on ? kSmsLineHeight : 0));
+    smsLine_->setVisible(on);
+    editorView_->setSmsCounting(on);
 }
 
 void MainWindow::applyPageLength(int page)

@@ -16,6 +16,7 @@ class EditorView;
 class InfoView;
 class QPushButton;
 class SettingsView;
+class SmsLine;
 class StatusBar;
 
 class MainWindow : public QWidget {
@@ -95,6 +96,9 @@ private:
     void closeInfo();
     // "ZELvik " and the message file's name, as the views leave it.
     void showEditorCaption();
+    // The SMS line under the status bar, and the window one line taller,
+    // while the switch is on; off, the window is as laid out.
+    void showSmsLine(bool on);
     // A page picked in the editor view: its length becomes the limit.
     void applyPageLength(int page);
 
@@ -109,6 +113,7 @@ private:
     AddressBookView* addressBookView_ = nullptr;
     EditorView* editorView_ = nullptr;
     StatusBar* statusBar_ = nullptr;
+    SmsLine* smsLine_ = nullptr;
     ViewStack views_;
 
     // What the last loadSettings got of each setting and what the user

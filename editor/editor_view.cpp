@@ -3,6 +3,7 @@
 #include "editor/counters.h"
 #include "editor/split_dialog.h"
 #include "editor/message_format.h"
+#include "editor/sms_line.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
@@ -15,9 +16,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-EditorView::EditorView(QWidget* window, StatusBar* counters, const HandlerGate& gate)
+EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
+                       const HandlerGate& gate)
     : Panel(window, Panel::Bevel::Lowered)
     , counters_(counters)
+    , smsLine_(smsLine)
     , openDialog_(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , saveDialog_(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
@@ -90,6 +93,7 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, const HandlerGate& 
     QPalette memoColors = text_->palette();
     memoColors.setColor(QPalette::Base, QColor(128, 255, 255));
     text_->setPalette(memoColors);
+    smsLine_->follow(text_->document(), gate);
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
     placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
@@ -203,6 +207,11 @@ void EditorView::showSavedPageAddress()
     pagePicker_->setText(savedPageAddress_);
     if (!pagePicker_->text().isEmpty())
         goButton_->setEnabled(true);
+}
+
+void EditorView::setSmsCounting(bool on)
+{
+    smsLine_->setCounting(on);
 }
 
 void EditorView::setNames(const QStringList& names)

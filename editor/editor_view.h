@@ -16,6 +16,7 @@
 class ComboEdit;
 class Memo;
 class QLineEdit;
+class SmsLine;
 class SpeedButton;
 class SpinEdit;
 class SplitDialog;
@@ -24,8 +25,9 @@ class StatusBar;
 class EditorView : public Panel {
     Q_OBJECT
 public:
-    // The counters show in the window's status bar.
-    EditorView(QWidget* window, StatusBar* counters, const HandlerGate& gate);
+    // The counters show in the window's status bar, the text's cost as SMS
+    // in the SMS line under it.
+    EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine, const HandlerGate& gate);
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
@@ -41,6 +43,8 @@ public:
     QString savedPageAddress() const { return savedPageAddress_; }
     void setSavedPageAddress(const QString& address) { savedPageAddress_ = address; }
     void showSavedPageAddress();
+    // The SMS line counts the text while the switch is on.
+    void setSmsCounting(bool on);
 
     // The pickers' entries, replaced; neither picker shows one afterwards.
     void setNames(const QStringList& names);
@@ -128,6 +132,7 @@ private:
     ComboEdit* pagePicker_ = nullptr;
     SpeedButton* goButton_ = nullptr;
     StatusBar* counters_ = nullptr;
+    SmsLine* smsLine_ = nullptr;
     FileDialog openDialog_;
     FileDialog saveDialog_;
     SplitDialog* splitDialog_ = nullptr;

@@ -1,0 +1,86 @@
+#include "sms_line.h"
+
+#include "toolkit/memo_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+
+SmsLine::SmsLine(QWidget* parent)
+    : QWidget(parent)
+{
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("smsInfoLabel"));
+    info_->setTextFormat(Qt::PlainText);
+    info_->setIndent(2);
+    removeDiacriticsLink_ = new QLabel(QStringLiteral("<a href=\"#\">Bez diakritiky</a>"), this);
+    removeDiacriticsLink_->setObjectName(QStringLiteral("removeDiacriticsLink"));
+    removeDiacriticsLink_->setTextFormat(Qt::RichText);
+    // Taken by the mouse only: the link is no stop of the tab chain.
+    removeDiacriticsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    removeDiacriticsLink_->setVisible(false);
+    connect(removeDiacriticsLink_, &QLabel::linkActivated, this,
+            &SmsLine::removeDiacriticsRequested);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 2, 2);
+    layout->setSpacing(6);
+    layout->addWidget(info_);
+    layout->addWidget(removeDiacriticsLink_);
+    layout->addStretch();
+}
+
+void SmsLine::follow(const QTextDocument* document, const HandlerGate& gate)
+{
+    document_ = document;
+    gate.bind(this, document, &QTextDocument::contentsChange,
+              [this](int position, int removed, int added) {
+                  documentChanged(position, removed, added);
+              });
+}
+
+void SmsLine::setCounting(bool on)
+{
+    counting_ = on;
+    if (!on || !document_)
+        return;
+    tally_.reset(memotext::fromDocument(document_->toRawText()));
+    blockCount_ = document_->blockCount();
+    showCost();
+}
+
+void SmsLine::documentChanged(int position, int /*removed*/, int added)
+{
+    if (!counting_)
+        return;
+    // The blocks from the one the change begins in to the one it ends in
+    // now stand where the old ones stood; the change of the block count says
+    // how many old ones they replace.
+    const QTextBlock firstBlock = document_->findBlock(position);
+    QTextBlock lastBlock = document_->findBlock(position + added);
+    if (!lastBlock.isValid())
+        lastBlock = document_->lastBlock();
+    const int first = firstBlock.blockNumber();
+    const int count = lastBlock.blockNumber() - first + 1;
+    const int removedLines = count + (blockCount_ - document_->blockCount());
+    blockCount_ = document_->blockCount();
+
+    QList<QString> texts;
+    texts.reserve(count);
+    for (QTextBlock block = firstBlock;; block = block.next()) {
+        texts.append(memotext::fromDocument(block.text()));
+        if (block == lastBlock)
+            break;
+    }
+    const QList<QStringView> lines(texts.cbegin(), texts.cend());
+    tally_.replaceLines(first, removedLines, lines);
+    showCost();
+}
+
+void SmsLine::showCost()
+{
+    const sms::Cost cost = tally_.cost();
+    info_->setText(sms::costLine(cost));
+    removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
+}

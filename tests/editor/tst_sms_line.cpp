@@ -1,0 +1,196 @@
+// The SMS line under the status bar: the switch shows and hides it, and its
+// count follows every kind of edit of the text area.
+
+#include "program_fixture.h"
+
+#include "editor/sms_cost.h"
+#include "editor/sms_line.h"
+#include "toolkit/bit_button.h"
+#include "toolkit/memo.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/spin_edit.h"
+#include "toolkit/status_bar.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+
+namespace {
+
+const QByteArray kSwitchOn = "[sms]\r\ncount=true\r\n";
+
+} // namespace
+
+class TestSmsLine : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fixture = std::make_unique<ProgramFixture>(); }
+    void cleanup() { fixture.reset(); }
+
+    void lineShowsCost_data();
+    void lineShowsCost();
+    void switchSizesWindow();
+    void countFollowsEdits_data();
+    void countFollowsEdits();
+
+private:
+    void startWithSwitchOn()
+    {
+        fixture->writeFile("zelvik.ini", kSwitchOn);
+        fixture->start();
+        memo = control<Memo>("Memo1");
+        memo->setFocus();
+    }
+    void clickSwitchAndConfirm()
+    {
+        QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
+        QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
+    }
+    // The user's edits, each a word and its argument: "type Ahoj", "break"
+    // (Ctrl+Enter), "paste a\nb", "undo", "redo", "top", "end",
+    // "select-down", "backspace", "split 3", "open name".
+    void edit(const QString& action);
+
+    std::unique_ptr<ProgramFixture> fixture;
+    Memo* memo = nullptr;
+};
+
+void TestSmsLine::lineShowsCost_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("link");
+    QTest::newRow("empty") << "" << QStringLiteral("SMS: 0 · GSM 7-bit · ostáva 160") << false;
+    // € { } take two septets each.
+    QTest::newRow("extension characters")
+        << QStringLiteral("Cena 5€ {x}") << QStringLiteral("SMS: 1 · GSM 7-bit · ostáva 146")
+        << false;
+    QTest::newRow("Slovak letters") << QStringLiteral("Ahoj čau ž")
+                                    << QStringLiteral("SMS: 1 · Unicode · ostáva 60 · kvôli: č ž")
+                                    << true;
+    QTest::newRow("no-break space")
+        << QStringLiteral("a\u00A0b") << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: U+00A0")
+        << true;
+}
+
+void TestSmsLine::lineShowsCost()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QFETCH(bool, link);
+    startWithSwitchOn();
+    typeText(memo, typed);
+    auto* info = control<QLabel>("smsInfoLabel");
+    QCOMPARE(info->text(), line);
+    QVERIFY(info->isVisible());
+    QCOMPARE(info->font(), control<StatusBar>("StatusBar1")->panel(0)->font());
+    QCOMPARE(control<QLabel>("removeDiacriticsLink")->isVisible(), link);
+    // Whole, the link beside it, once the layout has followed the text.
+    QTRY_VERIFY(info->width() >= info->sizeHint().width());
+    if (link)
+        QVERIFY(control<QLabel>("removeDiacriticsLink")->geometry().right() < 418);
+}
+
+void TestSmsLine::switchSizesWindow()
+{
+    fixture->start();
+    QCOMPARE(mainWindow()->size(), QSize(418, 280));
+    QVERIFY(!control<SmsLine>("smsLine")->isVisible());
+
+    // "OK" shows the line at once, one status bar's height under it.
+    clickSwitchAndConfirm();
+    QCOMPARE(mainWindow()->size(), QSize(418, 302));
+    QVERIFY(control<QLabel>("smsInfoLabel")->isVisible());
+    QCOMPARE(control<SmsLine>("smsLine")->geometry(), QRect(0, 280, 418, 22));
+    QCOMPARE(control<QLabel>("smsInfoLabel")->text(),
+             QStringLiteral("SMS: 0 · GSM 7-bit · ostáva 160"));
+
+    clickSwitchAndConfirm();
+    QCOMPARE(mainWindow()->size(), QSize(418, 280));
+    QVERIFY(!control<SmsLine>("smsLine")->isVisible());
+
+    // Stored on, the window starts one line taller.
+    fixture->stop();
+    fixture->writeFile("zelvik.ini", kSwitchOn);
+    fixture->start();
+    QCOMPARE(mainWindow()->size(), QSize(418, 302));
+    QVERIFY(control<QLabel>("smsInfoLabel")->isVisible());
+}
+
+void TestSmsLine::edit(const QString& action)
+{
+    const qsizetype space = action.indexOf(u' ');
+    const QString word = action.left(space);
+    const QString argument = space < 0 ? QString() : action.mid(space + 1);
+    if (word == u"type") {
+        typeText(memo, argument);
+    } else if (word == u"break") {
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    } else if (word == u"paste") {
+        QGuiApplication::clipboard()->setText(argument);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    } else if (word == u"undo") {
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    } else if (word == u"redo") {
+        QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+    } else if (word == u"top") {
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    } else if (word == u"end") {
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    } else if (word == u"select-down") {
+        QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
+    } else if (word == u"backspace") {
+        QTest::keyClick(memo, Qt::Key_Backspace);
+    } else if (word == u"split") {
+        whenModal([argument](QWidget*) {
+            auto* spin = splitDialog()->findChild<SpinEdit*>(QStringLiteral("Sperozdel"));
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, argument);
+            QTest::keyClick(spin, Qt::Key_Return);
+        });
+        QTest::mouseClick(control<SpeedButton>("sbtnrozdel"), Qt::LeftButton);
+    } else if (word == u"open") {
+        openMessageFile(fixture->path(argument));
+    } else {
+        QFAIL(qPrintable("no action " + action));
+    }
+}
+
+void TestSmsLine::countFollowsEdits_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("typing and line breaks")
+        << QStringList{"type Ahoj {x}", "break", "type č€", "break", "break", "type z",
+                       "top", "type ^", "undo", "undo"};
+    QTest::newRow("pasted lines, undo and redo")
+        << QStringList{"paste a€\r\nb\r\nc{", "top", "paste x\ny\rz", "end", "paste ž",
+                       "undo", "undo", "redo"};
+    QTest::newRow("lines deleted")
+        << QStringList{"type ab", "break", "type c€d", "break", "type ef", "top",
+                       "select-down", "select-down", "backspace", "undo"};
+    // A split can cut a CR LF pair: its halves stay lone characters.
+    QTest::newRow("split") << QStringList{"type ab", "break", "type cd", "split 3", "end",
+                                          "type x", "undo"};
+    QTest::newRow("message file opened")
+        << QStringList{"type old", "open msg.txt", "end", "type {", "top", "backspace"};
+}
+
+void TestSmsLine::countFollowsEdits()
+{
+    QFETCH(QStringList, actions);
+    // Lone CR and LF, an extension character and a letter of the code page.
+    fixture->writeFile("msg.txt", "a\rb\nc\x80\r\n\xe8");
+    startWithSwitchOn();
+    for (const QString& action : actions) {
+        edit(action);
+        const QString text = memo->text();
+        QCOMPARE(control<SmsLine>("smsLine")->cost(), sms::costOf(text));
+        QCOMPARE(control<QLabel>("smsInfoLabel")->text(), sms::costLine(sms::costOf(text)));
+    }
+}
+
+ZELVIK_TEST(TestSmsLine)
+
+#include "tst_sms_line.moc"
