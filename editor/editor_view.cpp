@@ -3,6 +3,7 @@
 #include "editor/counters.h"
 #include "editor/split_dialog.h"
 #include "editor/message_format.h"
+#include "editor/sms_cost.h"
 #include "editor/sms_line.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/edit.h"
@@ -212,6 +213,11 @@ void EditorView::showSavedPageAddress()
 void EditorView::setSmsCounting(bool on)
 {
     smsLine_->setCounting(on);
+    // What forces Unicode gets a light background where it is shown.
+    if (on)
+        text_->setCharacterMark([](QChar c) { return sms::gsmSeptets(c) == 0; });
+    else
+        text_->setCharacterMark({});
 }
 
 void EditorView::setNames(const QStringList& names)

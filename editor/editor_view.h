@@ -43,7 +43,8 @@ public:
     QString savedPageAddress() const { return savedPageAddress_; }
     void setSavedPageAddress(const QString& address) { savedPageAddress_ = address; }
     void showSavedPageAddress();
-    // The SMS line counts the text while the switch is on.
+    // The SMS line counts the text, and the text area marks what forces
+    // Unicode, while the switch is on.
     void setSmsCounting(bool on);
 
     // The pickers' entries, replaced; neither picker shows one afterwards.

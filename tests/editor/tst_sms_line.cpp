@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QSignalSpy>
 
 namespace {
 
@@ -32,6 +33,7 @@ private slots:
     void switchSizesWindow();
     void countFollowsEdits_data();
     void countFollowsEdits();
+    void markingFollowsSwitch();
 
 private:
     void startWithSwitchOn()
@@ -189,6 +191,35 @@ void TestSmsLine::countFollowsEdits()
         QCOMPARE(control<SmsLine>("smsLine")->cost(), sms::costOf(text));
         QCOMPARE(control<QLabel>("smsInfoLabel")->text(), sms::costLine(sms::costOf(text)));
     }
+}
+
+void TestSmsLine::markingFollowsSwitch()
+{
+    using Ranges = QList<std::pair<int, int>>;
+    fixture->writeFile("msg.txt", "\xe8" "aj {a} \xe8" "aj\r\n\x9e");
+    fixture->start();
+    memo = control<Memo>("Memo1");
+    openMessageFile(fixture->path("msg.txt"));
+    QVERIFY(!textModified());
+    const int undoSteps = memo->document()->availableUndoSteps();
+    QSignalSpy changes(memo, &Memo::changed);
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), Ranges());
+
+    // Only what forces Unicode: č and ž, not the extension characters.
+    clickSwitchAndConfirm();
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), (Ranges{{0, 1}, {8, 1}, {12, 1}}));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(memo->document()->availableUndoSteps(), undoSteps);
+    QVERIFY(!textModified());
+    QVERIFY(!control<SpeedButton>("sbsave")->isEnabled());
+
+    clickSwitchAndConfirm();
+    memo->grab();
+    QCOMPARE(memo->markedRanges(), Ranges());
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(!textModified());
 }
 
 ZELVIK_TEST(TestSmsLine)
