@@ -13,6 +13,7 @@
 #include "toolkit/spin_edit.h"
 #include "toolkit/status_bar.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -95,6 +96,13 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     memoColors.setColor(QPalette::Base, QColor(128, 255, 255));
     text_->setPalette(memoColors);
     smsLine_->follow(text_->document(), gate);
+    removeDiacriticsAction_ = new QAction(QStringLiteral("Bez diakritiky"), text_);
+    removeDiacriticsAction_->setObjectName(QStringLiteral("removeDiacriticsAction"));
+    // A key of the text area's own, no standard editing key.
+    removeDiacriticsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    removeDiacriticsAction_->setShortcutContext(Qt::WidgetShortcut);
+    removeDiacriticsAction_->setShortcutVisibleInContextMenu(true);
+    text_->addContextAction(removeDiacriticsAction_);
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
     placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
@@ -148,6 +156,12 @@ void EditorView::connectControls(const HandlerGate& gate)
     gate.bind(this, pagePicker_, &ComboEdit::changed, [this] { pickPage(); });
 
     gate.bind(this, text_, &Memo::changed, [this] { textChanged(); });
+    // Whether the switch is on or not; the change event follows as after
+    // any edit.
+    gate.bind(this, removeDiacriticsAction_, &QAction::triggered,
+              [this] { text_->transformText(sms::withoutDiacritics); });
+    gate.bind(this, smsLine_, &SmsLine::removeDiacriticsRequested,
+              [this] { removeDiacriticsAction_->trigger(); });
     gate.bind(this, text_, &Memo::clicked, [this] { textChanged(); });
     gate.bind(this, text_, &Memo::doubleClicked, [this] { updateCounters(); });
     gate.bind(this, text_, &Memo::mouseDown, [this](Qt::MouseButton button) {

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class ComboEdit;
+class QAction;
 class Memo;
 class QLineEdit;
 class SmsLine;
@@ -134,6 +135,9 @@ private:
     SpeedButton* goButton_ = nullptr;
     StatusBar* counters_ = nullptr;
     SmsLine* smsLine_ = nullptr;
+    // "Bez diakritiky": in the text area's context menu and its shortcut,
+    // and the SMS line's link.
+    QAction* removeDiacriticsAction_ = nullptr;
     FileDialog openDialog_;
     FileDialog saveDialog_;
     SplitDialog* splitDialog_ = nullptr;

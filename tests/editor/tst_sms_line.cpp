@@ -3,6 +3,7 @@
 
 #include "program_fixture.h"
 
+#include "editor/counters.h"
 #include "editor/sms_cost.h"
 #include "editor/sms_line.h"
 #include "toolkit/bit_button.h"
@@ -14,11 +15,43 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 
 namespace {
 
 const QByteArray kSwitchOn = "[sms]\r\ncount=true\r\n";
+
+// Opens the text area's context menu, records its entries ("text\tshortcut")
+// and picks the one with the given text.
+QStringList pickFromContextMenu(QWidget* area, const QString& text)
+{
+    QStringList entries;
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, text, &entries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QAction* picked = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text() + u'\t' + action->shortcut().toString();
+            if (action->text() == text)
+                picked = action;
+        }
+        menu->close();
+        if (picked)
+            picked->trigger();
+    });
+    timer->start();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area, &event);
+    return entries;
+}
 
 } // namespace
 
@@ -34,6 +67,8 @@ private slots:
     void countFollowsEdits_data();
     void countFollowsEdits();
     void markingFollowsSwitch();
+    void removeDiacritics_data();
+    void removeDiacritics();
 
 private:
     void startWithSwitchOn()
@@ -220,6 +255,77 @@ void TestSmsLine::markingFollowsSwitch()
     QCOMPARE(memo->markedRanges(), Ranges());
     QCOMPARE(changes.count(), 0);
     QVERIFY(!textModified());
+}
+
+void TestSmsLine::removeDiacritics_data()
+{
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<QString>("via"); // "shortcut", "menu" or "link"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart"); // -1: nothing selected
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("result");
+    const QString slovak = QStringLiteral("Ďaleko, žltý kôň „beží“ – ďalej…");
+    const QString plain = QStringLiteral("Daleko, zlty kon \"bezi\" - dalej...");
+    QTest::newRow("whole text, shortcut") << true << "shortcut" << slovak << -1 << 0 << 0 << plain;
+    QTest::newRow("whole text, switch off") << false << "shortcut" << slovak << -1 << 0 << 0
+                                            << plain;
+    QTest::newRow("context menu") << false << "menu" << slovak << -1 << 0 << 0 << plain;
+    QTest::newRow("link of the SMS line") << true << "link" << slovak << -1 << 0 << 0 << plain;
+    QTest::newRow("selection only")
+        << true << "shortcut" << QStringLiteral("čaj\r\nčaj čaj") << 5 << 3 << 0
+        << QStringLiteral("čaj\r\ncaj čaj");
+    // Room for one "..." of two: the later "…" stays.
+    QTest::newRow("limit") << true << "shortcut" << QStringLiteral("ž…a…") << -1 << 0 << 7
+                           << QStringLiteral("z...a…");
+}
+
+void TestSmsLine::removeDiacritics()
+{
+    QFETCH(bool, switchOn);
+    QFETCH(QString, via);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, limit);
+    QFETCH(QString, result);
+    if (switchOn)
+        fixture->writeFile("zelvik.ini", kSwitchOn);
+    fixture->start();
+    memo = control<Memo>("Memo1");
+    memo->setFocus();
+    memo->loadText(text);
+    control<SpinEdit>("SpinEdit1")->setValue(limit);
+    if (selStart >= 0) {
+        memo->setSelStart(selStart);
+        memo->setSelLength(selLength);
+    }
+    setTextModified(false);
+    control<SpeedButton>("sbsave")->setEnabled(false);
+
+    if (via == u"shortcut") {
+        QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (via == u"menu") {
+        const QStringList entries = pickFromContextMenu(memo, QStringLiteral("Bez diakritiky"));
+        QCOMPARE(entries.constLast(), QStringLiteral("Bez diakritiky\tCtrl+Shift+D"));
+    } else {
+        auto* link = control<QLabel>("removeDiacriticsLink");
+        QVERIFY(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() / 2, link->height() / 2));
+    }
+    QCOMPARE(memo->text(), result);
+    if (selStart >= 0)
+        QCOMPARE(memo->selectedText(), result.mid(selStart, selLength));
+    QVERIFY(textModified());
+    QVERIFY(control<SpeedButton>("sbsave")->isEnabled());
+    QCOMPARE(control<StatusBar>("StatusBar1")->panelText(0), counters::typedText(result.size()));
+    if (switchOn)
+        QCOMPARE(control<QLabel>("smsInfoLabel")->text(), sms::costLine(sms::costOf(result)));
+
+    // One step to undo.
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->text(), text);
 }
 
 ZELVIK_TEST(TestSmsLine)
