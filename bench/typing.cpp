@@ -1,13 +1,19 @@
 // Per-keystroke cost of typing into the main window's text area, at 10,000
 // and at 1,000,000 characters of text (limit 0): the key press with its
-// change handling and counter update. Prints medians and their ratio.
+// change handling and counter update. Prints medians and their ratio; then
+// the same with the SMS switch on, at the start, in the middle and at the
+// end of a text holding extension characters, whose two septets move every
+// later part boundary.
 
 #include "bench/program_run.h"
 
 #include "app/program.h"
+#include "toolkit/bit_button.h"
 #include "toolkit/memo.h"
+#include "toolkit/speed_button.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -18,9 +24,8 @@
 namespace {
 
 // A message-like text: words and a line break now and then.
-QString sampleText(qsizetype length)
+QString sampleText(qsizetype length, const QString& words)
 {
-    const QString words = QStringLiteral("Ahoj, zajtra o piatej pri fontáne. ");
     QString text;
     text.reserve(length);
     while (text.size() < length) {
@@ -38,12 +43,19 @@ double medianMicroseconds(std::vector<qint64> nanoseconds)
     return double(nanoseconds[nanoseconds.size() / 2]) / 1000.0;
 }
 
-double keystrokeMedian(qsizetype length)
+const QString kWords = QStringLiteral("Ahoj, zajtra o piatej pri fontáne. ");
+// GSM 7-bit with extension characters: the SMS line counts parts of 153.
+const QString kGsmWords = QStringLiteral("Cena 5€ {vstup} o piatej pri fontane. ");
+
+enum class At { Start, Middle, End };
+
+double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = At::Middle)
 {
     Memo* memo = bench::control<Memo>("Memo1");
-    memo->loadText(sampleText(length));
+    memo->loadText(sampleText(length, words));
     QTextCursor cursor = memo->textCursor();
-    cursor.setPosition(memo->document()->characterCount() / 2);
+    const int last = memo->document()->characterCount() - 1;
+    cursor.setPosition(at == At::Start ? 0 : at == At::End ? last : last / 2);
     memo->setTextCursor(cursor);
     QApplication::processEvents();
 
@@ -78,6 +90,21 @@ int main(int argc, char* argv[])
     std::printf("%-40s %12.1f\n", "  at 10,000 characters", small);
     std::printf("%-40s %12.1f\n", "  at 1,000,000 characters", large);
     std::printf("%-40s %12.2f  (goal < 2)\n", "  ratio", large / small);
+
+    // The SMS switch turned on as a user does: settings, the switch, "OK".
+    bench::control<SpeedButton>("SpeedButton8")->click();
+    bench::control<QCheckBox>("smsCountCheck")->click();
+    bench::control<BitButton>("BitBtn3")->click();
+    bench::control<Memo>("Memo1")->setFocus();
+    std::printf("%-40s %12s\n", "typing with the SMS line", "microseconds");
+    const std::pair<At, const char*> places[] = {
+        {At::Start, "start"}, {At::Middle, "middle"}, {At::End, "end"}};
+    for (const auto& [at, name] : places) {
+        const double smsSmall = keystrokeMedian(10'000, kGsmWords, at);
+        const double smsLarge = keystrokeMedian(1'000'000, kGsmWords, at);
+        std::printf("  %-6s at 10,000 / 1,000,000 %11.1f %12.1f  ratio %.2f (goal <= 2)\n", name,
+                    smsSmall, smsLarge, smsLarge / smsSmall);
+    }
     destroyProgramWindows();
     return 0;
 }
