@@ -48,7 +48,8 @@ QStringList pickFromContextMenu(QWidget* area, const QString& text)
             picked->trigger();
     });
     timer->start();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            area->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(area, &event);
     return entries;
 }
@@ -103,12 +104,12 @@ void TestSmsLine::lineShowsCost_data()
     QTest::newRow("extension characters")
         << QStringLiteral("Cena 5€ {x}") << QStringLiteral("SMS: 1 · GSM 7-bit · ostáva 146")
         << false;
-    QTest::newRow("Slovak letters") << QStringLiteral("Ahoj čau ž")
-                                    << QStringLiteral("SMS: 1 · Unicode · ostáva 60 · kvôli: č ž")
-                                    << true;
+    QTest::newRow("Slovak letters")
+        << QStringLiteral("Ahoj čau ž")
+        << QStringLiteral("SMS: 1 · Unicode · ostáva 60 · kvôli: č ž") << true;
     QTest::newRow("no-break space")
-        << QStringLiteral("a\u00A0b") << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: U+00A0")
-        << true;
+        << QStringLiteral("a\u00A0b")
+        << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: U+00A0") << true;
 }
 
 void TestSmsLine::lineShowsCost()
@@ -199,17 +200,16 @@ void TestSmsLine::countFollowsEdits_data()
 {
     QTest::addColumn<QStringList>("actions");
     QTest::newRow("typing and line breaks")
-        << QStringList{"type Ahoj {x}", "break", "type č€", "break", "break", "type z",
-                       "top", "type ^", "undo", "undo"};
-    QTest::newRow("pasted lines, undo and redo")
-        << QStringList{"paste a€\r\nb\r\nc{", "top", "paste x\ny\rz", "end", "paste ž",
-                       "undo", "undo", "redo"};
+        << QStringList{"type Ahoj {x}", "break", "type č€", "break", "break",
+                       "type z",        "top",   "type ^",  "undo",  "undo"};
+    QTest::newRow("pasted lines, undo and redo") << QStringList{
+        "paste a€\r\nb\r\nc{", "top", "paste x\ny\rz", "end", "paste ž", "undo", "undo", "redo"};
     QTest::newRow("lines deleted")
-        << QStringList{"type ab", "break", "type c€d", "break", "type ef", "top",
-                       "select-down", "select-down", "backspace", "undo"};
+        << QStringList{"type ab", "break",       "type c€d",    "break",     "type ef",
+                       "top",     "select-down", "select-down", "backspace", "undo"};
     // A split can cut a CR LF pair: its halves stay lone characters.
-    QTest::newRow("split") << QStringList{"type ab", "break", "type cd", "split 3", "end",
-                                          "type x", "undo"};
+    QTest::newRow("split") << QStringList{"type ab", "break",  "type cd", "split 3",
+                                          "end",     "type x", "undo"};
     QTest::newRow("message file opened")
         << QStringList{"type old", "open msg.txt", "end", "type {", "top", "backspace"};
 }
@@ -231,7 +231,9 @@ void TestSmsLine::countFollowsEdits()
 void TestSmsLine::markingFollowsSwitch()
 {
     using Ranges = QList<std::pair<int, int>>;
-    fixture->writeFile("msg.txt", "\xe8" "aj {a} \xe8" "aj\r\n\x9e");
+    fixture->writeFile("msg.txt", "\xe8"
+                                  "aj {a} \xe8"
+                                  "aj\r\n\x9e");
     fixture->start();
     memo = control<Memo>("Memo1");
     openMessageFile(fixture->path("msg.txt"));
@@ -269,13 +271,12 @@ void TestSmsLine::removeDiacritics_data()
     const QString slovak = QStringLiteral("Ďaleko, žltý kôň „beží“ – ďalej…");
     const QString plain = QStringLiteral("Daleko, zlty kon \"bezi\" - dalej...");
     QTest::newRow("whole text, shortcut") << true << "shortcut" << slovak << -1 << 0 << 0 << plain;
-    QTest::newRow("whole text, switch off") << false << "shortcut" << slovak << -1 << 0 << 0
-                                            << plain;
+    QTest::newRow("whole text, switch off")
+        << false << "shortcut" << slovak << -1 << 0 << 0 << plain;
     QTest::newRow("context menu") << false << "menu" << slovak << -1 << 0 << 0 << plain;
     QTest::newRow("link of the SMS line") << true << "link" << slovak << -1 << 0 << 0 << plain;
-    QTest::newRow("selection only")
-        << true << "shortcut" << QStringLiteral("čaj\r\nčaj čaj") << 5 << 3 << 0
-        << QStringLiteral("čaj\r\ncaj čaj");
+    QTest::newRow("selection only") << true << "shortcut" << QStringLiteral("čaj\r\nčaj čaj") << 5
+                                    << 3 << 0 << QStringLiteral("čaj\r\ncaj čaj");
     // Room for one "..." of two: the later "…" stays.
     QTest::newRow("limit") << true << "shortcut" << QStringLiteral("ž…a…") << -1 << 0 << 7
                            << QStringLiteral("z...a…");

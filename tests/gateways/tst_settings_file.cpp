@@ -709,16 +709,15 @@ void TestSettingsFile::smsSwitch_data()
     // A user who never turned it on keeps the file as it was, byte for byte.
     QTest::newRow("untouched") << kTwoPages << QStringList() << kTwoPages;
     QTest::newRow("untouched, settings confirmed")
-        << stored << QStringList{"settings", "command opera", "command firefox", "ok"}
-        << stored;
+        << stored << QStringList{"settings", "command opera", "command firefox", "ok"} << stored;
     QTest::newRow("turned on") << stored << QStringList{"settings", "sms", "ok"} << on;
     QTest::newRow("turned on without a file")
         << QByteArray() << QStringList{"settings", "sms", "ok"}
         << fromScratch + "[sms]\r\ncount=true\r\n";
     QTest::newRow("turned on and off again")
         << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
-    QTest::newRow("turned on, Storno") << kTwoPages << QStringList{"settings", "sms", "storno"}
-                                       << kTwoPages;
+    QTest::newRow("turned on, Storno")
+        << kTwoPages << QStringList{"settings", "sms", "storno"} << kTwoPages;
     QTest::newRow("stored on, turned off") << on << QStringList{"settings", "sms", "ok"} << off;
     // Once the file holds it, it is always written.
     QTest::newRow("stored off, untouched") << off << QStringList() << off;

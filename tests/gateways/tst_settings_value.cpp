@@ -43,9 +43,9 @@ void TestSettingsValue::load_data()
     QTest::addColumn<bool>("smsCount");
 
     const QList<Setting> all(kAllSettings.begin(), kAllSettings.end());
-    QTest::newRow("whole") << kTwoPages + "[sms]\r\ncount=true\r\n" << int(all.size()) << false
-                           << 160 << "www.a.sk" << QStringList{"www.a.sk|160", "www.b.sk|459"}
-                           << true;
+    QTest::newRow("whole") << kTwoPages + "[sms]\r\ncount=true\r\n"
+                           << int(all.size()) << false << 160 << "www.a.sk"
+                           << QStringList{"www.a.sk|160", "www.b.sk|459"} << true;
     // Without the SMS switch's key the switch is off and not loaded: the
     // close does not add it.
     QTest::newRow("without the switch")
