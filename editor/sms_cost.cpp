@@ -260,6 +260,7 @@ void Tally::reset(QStringView text)
 
 void Tally::replaceLines(qsizetype first, qsizetype removed, const QList<QStringView>& lines)
 {
+    knownStarts_ = qMin(knownStarts_, std::size_t(first));
     const auto begin = lines_.begin() + first;
     for (auto it = begin; it != begin + removed; ++it)
         count(*it, -1);
@@ -282,6 +283,7 @@ void Tally::replaceLines(qsizetype first, qsizetype removed, const QList<QString
 
 void Tally::setBreak(qsizetype index, bool withBreak)
 {
+    knownStarts_ = qMin(knownStarts_, std::size_t(index) + 1);
     Line& line = lines_[std::size_t(index)];
     count(line, -1);
     line.setBreak(withBreak);
@@ -320,10 +322,19 @@ Cost Tally::gsmCost() const
         state = afterPlain(0, septets_);
         ++state.begun;
     } else {
-        for (const Line& line : lines_) {
-            const PartState next = line.apply(state.used);
-            state = {next.used, state.begun + next.begun};
+        const auto across = [](PartState before, const Line& line) {
+            const PartState next = line.apply(before.used);
+            return PartState{next.used, before.begun + next.begun};
+        };
+        starts_.resize(lines_.size());
+        std::size_t k = knownStarts_;
+        if (k > 0)
+            state = across({starts_[k - 1].first, starts_[k - 1].second}, lines_[k - 1]);
+        for (; k < lines_.size(); ++k) {
+            starts_[k] = {state.used, state.begun};
+            state = across(state, lines_[k]);
         }
+        knownStarts_ = lines_.size();
     }
     cost.parts = int(state.begun);
     cost.left = kGsmPart - state.used;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace sms {
@@ -68,6 +69,11 @@ private:
     qsizetype septets_ = 0;
     qsizetype linesWithCauses_ = 0;
     qsizetype linesWithExtension_ = 0;
+    // How full the current part is and how many parts are begun as each line
+    // starts, known for the first knownStarts_ lines: an edit recounts from
+    // its own line on, so typing at the end of a long text costs one line.
+    mutable std::vector<std::pair<int, qsizetype>> starts_;
+    mutable std::size_t knownStarts_ = 0;
     void count(const Line& line, int sign);
     void setBreak(qsizetype index, bool withBreak);
     Cost gsmCost() const;

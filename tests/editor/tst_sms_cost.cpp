@@ -20,6 +20,7 @@ private slots:
     void cost_data();
     void cost();
     void gsmAlphabetOfTheCodePage();
+    void tallyFollowsLineEdits_data();
     void tallyFollowsLineEdits();
     void costLine_data();
     void costLine();
@@ -97,13 +98,20 @@ void TestSmsCost::gsmAlphabetOfTheCodePage()
             QCOMPARE(sms::gsmSeptets(QChar(c)), 1);
 }
 
+void TestSmsCost::tallyFollowsLineEdits_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    const QStringList gsm = {"a",  "a", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                             "€",  "^", "{", "\r", " "};
+    QTest::newRow("GSM 7-bit, parts shifted by two-septet characters") << gsm;
+    QTest::newRow("now and then Unicode") << gsm + QStringList{QString::fromUtf8("č")};
+}
+
 void TestSmsCost::tallyFollowsLineEdits()
 {
     // Lines replaced one edit at a time give the cost of the whole text
     // counted afresh, through every part boundary and encoding change.
-    const QStringList pieces = {"a",  "a", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                                "€",  "^", "{", QString::fromUtf8("č"),
-                                "\r", " "};
+    QFETCH(QStringList, pieces);
     QRandomGenerator random(20261216);
     const auto anyLine = [&] {
         QString line;
