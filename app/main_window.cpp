@@ -2,11 +2,13 @@
 
 #include "app/info_view.h"
 #include "editor/editor_view.h"
+#include "editor/sms_cost.h"
 #include "editor/sms_line.h"
 #include "gateways/settings_file.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
+#include "sending/send_dialog.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/convert.h"
 #include "toolkit/dialog_keys.h"
@@ -95,6 +97,7 @@ void MainWindow::connectViews()
     bind(editorView_, &EditorView::pagePicked, [this](int page) { applyPageLength(page); });
     bind(editorView_, &EditorView::openPageRequested,
          [this](const QString& address) { settingsView_->openInBrowser(address); });
+    bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
 
     bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
     bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
@@ -447,4 +450,28 @@ void MainWindow::applyPageLength(int page)
     if (const std::optional<QString> length = settingsView_->pageLength(page))
         editorView_->setLimit(toInteger(*length));
     setViewFlag(settingsView_, false);
+}
+
+void MainWindow::sendViaPhone()
+{
+    if (!sendDialog_) {
+        sendDialog_ = new SendDialog(this);
+        bind(sendDialog_, &SendDialog::sentThrough,
+             [this](const QString& deviceId) { rememberPhone(deviceId); });
+    }
+    const QString text = editorView_->text();
+    sendDialog_->setMessage(editorView_->number(), text, sms::costLine(sms::costOf(text)));
+    sendDialog_->setLastDevice(settingsfile::loadPhoneDevice(settingsPath_));
+    sendDialog_->exec();
+}
+
+void MainWindow::rememberPhone(const QString& deviceId)
+{
+    // The message went out all the same: a phone not remembered is no reason
+    // for a box over the dialog that says so.
+    try {
+        settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); });
+    } catch (const Error& error) {
+        qWarning("%s", qPrintable(withFullStop(error.message())));
+    }
 }

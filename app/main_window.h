@@ -15,6 +15,7 @@ class AddressBookView;
 class EditorView;
 class InfoView;
 class QPushButton;
+class SendDialog;
 class SettingsView;
 class SmsLine;
 class StatusBar;
@@ -101,6 +102,10 @@ private:
     void showSmsLine(bool on);
     // A page picked in the editor view: its length becomes the limit.
     void applyPageLength(int page);
+    // The send dialog with the editor's number and text, the phone used
+    // last offered first; a phone that took a message is remembered at once.
+    void sendViaPhone();
+    void rememberPhone(const QString& deviceId);
 
     // The settings as the views show them, with their states.
     Settings currentSettings() const;
@@ -114,6 +119,8 @@ private:
     EditorView* editorView_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     SmsLine* smsLine_ = nullptr;
+    // Made when first asked for: most users never send through a phone.
+    SendDialog* sendDialog_ = nullptr;
     ViewStack views_;
 
     // What the last loadSettings got of each setting and what the user

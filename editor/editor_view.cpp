@@ -103,6 +103,12 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     removeDiacriticsAction_->setShortcutContext(Qt::WidgetShortcut);
     removeDiacriticsAction_->setShortcutVisibleInContextMenu(true);
     text_->addContextAction(removeDiacriticsAction_);
+    sendViaPhoneAction_ = new QAction(QStringLiteral("Poslať cez telefón…"), text_);
+    sendViaPhoneAction_->setObjectName(QStringLiteral("sendViaPhoneAction"));
+    sendViaPhoneAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    sendViaPhoneAction_->setShortcutContext(Qt::WidgetShortcut);
+    sendViaPhoneAction_->setShortcutVisibleInContextMenu(true);
+    text_->addContextAction(sendViaPhoneAction_);
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
     placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
@@ -162,6 +168,8 @@ void EditorView::connectControls(const HandlerGate& gate)
               [this] { text_->transformText(sms::withoutDiacritics); });
     gate.bind(this, smsLine_, &SmsLine::removeDiacriticsRequested,
               [this] { removeDiacriticsAction_->trigger(); });
+    gate.bind(this, sendViaPhoneAction_, &QAction::triggered,
+              [this] { emit sendViaPhoneRequested(); });
     gate.bind(this, text_, &Memo::clicked, [this] { textChanged(); });
     gate.bind(this, text_, &Memo::doubleClicked, [this] { updateCounters(); });
     gate.bind(this, text_, &Memo::mouseDown, [this](Qt::MouseButton button) {
@@ -180,6 +188,16 @@ void EditorView::connectControls(const HandlerGate& gate)
     // made it: keyboard, select all, undo, or the program.
     gate.bind(this, text_, &Memo::selectionLengthChanged, [this] { updateCounters(); });
     gate.bind(this, limitEdit_, &SpinEdit::changed, [this] { limitChanged(); });
+}
+
+QString EditorView::number() const
+{
+    return numberEdit_->text();
+}
+
+QString EditorView::text() const
+{
+    return text_->text();
 }
 
 QList<QWidget*> EditorView::tabOrder() const

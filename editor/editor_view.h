@@ -53,6 +53,9 @@ public:
     void setPageAddresses(const QStringList& addresses);
     // The number of the name picked, unless the field shows it already.
     void showNumber(const QString& number);
+    // What "Poslať cez telefón…" sends: the number field as typed and the text.
+    QString number() const;
+    QString text() const;
 
     QString fileName() const { return fileName_; }
     void setFileName(const QString& fileName) { fileName_ = fileName; }
@@ -85,6 +88,8 @@ signals:
     void pagePicked(int page);
     // "Choď" with an address in the page field.
     void openPageRequested(const QString& address);
+    // "Poslať cez telefón…" from the text area's context menu or its key.
+    void sendViaPhoneRequested();
 
 private:
     void connectControls(const HandlerGate& gate);
@@ -138,6 +143,7 @@ private:
     // "Bez diakritiky": in the text area's context menu and its shortcut,
     // and the SMS line's link.
     QAction* removeDiacriticsAction_ = nullptr;
+    QAction* sendViaPhoneAction_ = nullptr;
     FileDialog openDialog_;
     FileDialog saveDialog_;
     SplitDialog* splitDialog_ = nullptr;

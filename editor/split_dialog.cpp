@@ -11,8 +11,7 @@
 #include <QShowEvent>
 
 SplitDialog::SplitDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kDialogWindowFlags)
 {
     setObjectName(QStringLiteral("frmrozdel"));
     setWindowTitle(QStringLiteral("ZELvik - Rozdeť SMS"));

@@ -9,8 +9,7 @@
 #include "toolkit/spin_edit.h"
 
 PageDialog::PageDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kDialogWindowFlags)
 {
     setObjectName(QStringLiteral("frmaddurl"));
     setWindowTitle(QStringLiteral("Zelvik"));

@@ -15,6 +15,8 @@ constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
 // A section of its own, after every other: older files stay as they were.
 constexpr QStringView kSms = u"sms";
+constexpr QStringView kPhone = u"phone";
+constexpr QStringView kPhoneDevice = u"device";
 
 QString boolText(bool value)
 {
@@ -111,6 +113,23 @@ void save(const QString& path, const Settings& settings, bool writePages,
             beforeWrite();
         profile.save(path);
     }
+}
+
+QString loadPhoneDevice(const QString& path)
+{
+    return Profile::load(path).read(kPhone, kPhoneDevice);
+}
+
+void savePhoneDevice(const QString& path, const QString& deviceId,
+                     const std::function<void()>& beforeWrite)
+{
+    Profile profile = Profile::loadForUpdate(path);
+    profile.write(kPhone, kPhoneDevice, deviceId);
+    if (!profile.isModified())
+        return;
+    if (beforeWrite)
+        beforeWrite();
+    profile.save(path);
 }
 
 } // namespace settingsfile

@@ -24,4 +24,14 @@ void load(const QString& path, Settings& settings);
 void save(const QString& path, const Settings& settings, bool writePages,
           const std::function<void()>& beforeWrite = {});
 
+// The phone the last message went through by KDE Connect, kept in a section
+// of its own at the end of the file. Neither the start-up nor the close
+// touches it: it is read when the send dialog opens and written as soon as a
+// send succeeds, so only a user who sent through a phone gets it. A missing
+// or unreadable file or key gives an empty id.
+QString loadPhoneDevice(const QString& path);
+// Throws Error when the file cannot be written; beforeWrite as for save().
+void savePhoneDevice(const QString& path, const QString& deviceId,
+                     const std::function<void()>& beforeWrite = {});
+
 } // namespace settingsfile

@@ -44,6 +44,9 @@ public:
     // Lists the devices again (the send itself succeeds even when the phone
     // is out of reach), then sends: raises sent() or failed().
     void sendSms(const QString& deviceId, const QString& number, const QString& text);
+    // Stops waiting: the program still running is killed, and nothing is
+    // raised for it. A send it had begun may still go out.
+    void cancel() { finish(); }
 
     // The text as the phone gets it: every line break one LF.
     static QString messageText(const QString& text);

@@ -1,6 +1,7 @@
 #include "send_dialog.h"
 
 #include "sending/phone_number.h"
+#include "toolkit/layout.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 SendDialog::SendDialog(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, kDialogWindowFlags)
     , numberEdit_(new QLineEdit(this))
     , deviceCombo_(new QComboBox(this))
     , costLabel_(new QLabel(this))
@@ -35,6 +36,9 @@ SendDialog::SendDialog(QWidget* parent)
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
     sendButton_->setDefault(true);
+    // The focus lands on it while "Poslať" is disabled during a run; Enter
+    // must still mean "Poslať" afterwards, not close the dialog.
+    cancelButton_->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Tel.číslo:"), numberEdit_);
@@ -46,6 +50,7 @@ SendDialog::SendDialog(QWidget* parent)
     buttons->addWidget(sendButton_);
     buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(fields);
     layout->addWidget(statusLabel_);
     layout->addLayout(buttons);
@@ -66,6 +71,7 @@ void SendDialog::setMessage(const QString& number, const QString& text, const QS
     firstLineLabel_->setText(
         firstLineLabel_->fontMetrics().elidedText(firstLine, Qt::ElideRight, 320));
     showStatus(QString(), false);
+    sendButton_->setDefault(true);
 }
 
 void SendDialog::setLastDevice(const QString& deviceId)
@@ -77,6 +83,13 @@ void SendDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     listDevices();
+}
+
+void SendDialog::done(int result)
+{
+    connection_.cancel();
+    setBusy(false, QString());
+    QDialog::done(result);
 }
 
 void SendDialog::listDevices()
@@ -127,13 +140,16 @@ void SendDialog::send()
 
 void SendDialog::showSent()
 {
-    usedDevice_ = sendingTo_;
     lastDevice_ = sendingTo_;
     setBusy(false, QString());
     // KDE Connect tells nothing of the delivery: say no more than it knows.
     showStatus(QStringLiteral("Správa bola odovzdaná KDE Connect na odoslanie cez telefón %1.")
                    .arg(deviceCombo_->currentText()),
                false);
+    // Enter now closes: a second press must not send the message again.
+    cancelButton_->setDefault(true);
+    cancelButton_->setFocus();
+    emit sentThrough(sendingTo_);
 }
 
 void SendDialog::showFailure(KdeConnect::Failure failure, const QString& message)

@@ -9,8 +9,6 @@
 
 #include <QDialog>
 
-#include <optional>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,11 +26,14 @@ public:
     // Tests shorten it.
     void setTimeout(int milliseconds) { connection_.setTimeout(milliseconds); }
 
-    // The phone the last successful send went through, if any.
-    std::optional<QString> usedDevice() const { return usedDevice_; }
+signals:
+    // A send was handed over to KDE Connect through that phone.
+    void sentThrough(const QString& deviceId);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing stops waiting for KDE Connect.
+    void done(int result) override;
 
 private:
     void listDevices();
@@ -54,5 +55,4 @@ private:
     QString text_;
     QString lastDevice_;
     QString sendingTo_;
-    std::optional<QString> usedDevice_;
 };

@@ -4,6 +4,12 @@
 #include <QLabel>
 #include <QWidget>
 
+// A dialog's frame: a title and a close button, nothing to minimise or
+// maximise.
+inline constexpr Qt::WindowFlags kDialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint;
+
 template <typename Widget>
 Widget* placed(Widget* widget, const char* name, int left, int top, int width, int height)
 {

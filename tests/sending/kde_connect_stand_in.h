@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <signal.h>
+
 Q_DECLARE_METATYPE(KdeConnect::Failure)
 
 class KdeConnectStandIn {
@@ -46,6 +48,16 @@ public:
             calls << arguments;
         }
         return calls;
+    }
+
+    // Whether the call that hangs still runs.
+    bool hungCallRuns() const
+    {
+        QFile file(folder_.filePath("hung-pid"));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const int pid = file.readAll().trimmed().toInt();
+        return pid > 0 && ::kill(pid, 0) == 0;
     }
 
 private:

@@ -22,6 +22,7 @@ private slots:
     void refusedBeforeAnythingRuns();
     void outcomes_data();
     void outcomes();
+    void closingWhileSendingStopsWaiting();
 
 private:
     template <typename T> T* find(const char* name) const
@@ -35,6 +36,7 @@ private:
 
     std::unique_ptr<KdeConnectStandIn> standIn;
     std::unique_ptr<SendDialog> dialog;
+    std::unique_ptr<QSignalSpy> sentThrough;
 };
 
 void TestSendDialog::init()
@@ -42,10 +44,12 @@ void TestSendDialog::init()
     standIn = std::make_unique<KdeConnectStandIn>();
     dialog = std::make_unique<SendDialog>();
     dialog->setTimeout(500);
+    sentThrough = std::make_unique<QSignalSpy>(dialog.get(), &SendDialog::sentThrough);
 }
 
 void TestSendDialog::cleanup()
 {
+    sentThrough.reset();
     dialog.reset();
     standIn.reset();
 }
@@ -108,7 +112,7 @@ void TestSendDialog::refusedBeforeAnythingRuns()
     QVERIFY2(status().startsWith(says), qPrintable(status()));
     QCOMPARE(standIn->calls().size(), 1); // the list when it opened
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->usedDevice(), std::nullopt);
+    QCOMPARE(sentThrough->size(), 0);
 }
 
 void TestSendDialog::outcomes_data()
@@ -144,12 +148,43 @@ void TestSendDialog::outcomes()
     clickSendAndWait();
     QVERIFY2(status().startsWith(says), qPrintable(status()));
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->usedDevice(), used ? std::optional<QString>("abc123") : std::nullopt);
+    QCOMPARE(sentThrough->size(), used ? 1 : 0);
+    if (used)
+        QCOMPARE(sentThrough->first().first().toString(), QStringLiteral("abc123"));
     const auto calls = standIn->calls();
     QCOMPARE(calls.size(), listAgainMode == "none" ? 2 : 3);
     if (calls.size() == 3)
         QCOMPARE(calls.last(), (QStringList{"--device", "abc123", "--destination", "+421903123456",
                                             "--send-sms", "Ahoj"}));
+
+    // Enter after the hand-over closes the dialog; after a failure it tries
+    // again.
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    QCOMPARE(dialog->isVisible(), !used);
+    if (used)
+        QCOMPARE(standIn->calls().size(), calls.size());
+    else
+        QTRY_VERIFY(standIn->calls().size() > calls.size());
+}
+
+void TestSendDialog::closingWhileSendingStopsWaiting()
+{
+    open("0903123456", "Ahoj");
+    standIn->answer("devices", "hang");
+    auto* sendButton = find<QPushButton>("sendButton");
+    QTest::mouseClick(sendButton, Qt::LeftButton);
+    QTRY_VERIFY(standIn->hungCallRuns());
+    QVERIFY(!sendButton->isEnabled());
+    QTest::mouseClick(find<QPushButton>("sendCancelButton"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!standIn->hungCallRuns());
+    QCOMPARE(sentThrough->size(), 0);
+
+    // Open again, it is ready for the next try.
+    standIn->answer("devices", "ok");
+    open("0903123456", "Ahoj");
+    clickSendAndWait();
+    QCOMPARE(sentThrough->size(), 1);
 }
 
 ZELVIK_TEST(TestSendDialog)
