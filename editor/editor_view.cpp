@@ -96,19 +96,13 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     memoColors.setColor(QPalette::Base, QColor(128, 255, 255));
     text_->setPalette(memoColors);
     smsLine_->follow(text_->document(), gate);
-    removeDiacriticsAction_ = new QAction(QStringLiteral("Bez diakritiky"), text_);
-    removeDiacriticsAction_->setObjectName(QStringLiteral("removeDiacriticsAction"));
-    // A key of the text area's own, no standard editing key.
-    removeDiacriticsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    removeDiacriticsAction_->setShortcutContext(Qt::WidgetShortcut);
-    removeDiacriticsAction_->setShortcutVisibleInContextMenu(true);
-    text_->addContextAction(removeDiacriticsAction_);
-    sendViaPhoneAction_ = new QAction(QStringLiteral("Poslať cez telefón…"), text_);
-    sendViaPhoneAction_->setObjectName(QStringLiteral("sendViaPhoneAction"));
-    sendViaPhoneAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    sendViaPhoneAction_->setShortcutContext(Qt::WidgetShortcut);
-    sendViaPhoneAction_->setShortcutVisibleInContextMenu(true);
-    text_->addContextAction(sendViaPhoneAction_);
+    // Keys of the text area's own, no standard editing keys.
+    removeDiacriticsAction_ =
+        text_->addContextAction(QStringLiteral("Bez diakritiky"), "removeDiacriticsAction",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    sendViaPhoneAction_ =
+        text_->addContextAction(QStringLiteral("Poslať cez telefón…"), "sendViaPhoneAction",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
     placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,

@@ -282,10 +282,16 @@ void Memo::keyPressEvent(QKeyEvent* event)
     noteSelection();
 }
 
-void Memo::addContextAction(QAction* action)
+QAction* Memo::addContextAction(const QString& text, const char* name, const QKeySequence& key)
 {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     contextActions_.append(action);
-    addAction(action); // its shortcut works in the text area
+    addAction(action);
+    return action;
 }
 
 void Memo::contextMenuEvent(QContextMenuEvent* event)

@@ -6,6 +6,7 @@
 // Enter and Esc are left to the window as dialog keys;
 // Ctrl+Enter breaks the line and Tab moves the focus on.
 
+#include <QKeySequence>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -51,8 +52,9 @@ public:
     using Transform = std::function<QString(QStringView text, qsizetype room)>;
     void transformText(const Transform& transform);
 
-    // Actions shown after the standard ones in the context menu.
-    void addContextAction(QAction* action);
+    // An action shown after the standard ones in the context menu, named
+    // name; its key works while the text area has the focus.
+    QAction* addContextAction(const QString& text, const char* name, const QKeySequence& key);
 
     // Characters the predicate picks get a light background where they are
     // visible; an empty predicate marks nothing. Marking is display only: no
