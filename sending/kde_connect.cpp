@@ -1,6 +1,7 @@
 #include "kde_connect.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <utility>
@@ -80,8 +81,13 @@ void KdeConnect::run(const QStringList& arguments, std::function<void(const QByt
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (process != process_)
             return;
+        // A program that is there may still fail to start, as with a text
+        // longer than one argument may be.
         if (error == QProcess::FailedToStart)
-            fail(Failure::NotInstalled, process->errorString());
+            fail(QStandardPaths::findExecutable(QString::fromLatin1(kProgram)).isEmpty()
+                     ? Failure::NotInstalled
+                     : Failure::CommandFailed,
+                 process->errorString());
     });
     connect(process, &QProcess::finished, this,
             [this, process, done](int exitCode, QProcess::ExitStatus status) {

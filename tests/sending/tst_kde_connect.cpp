@@ -26,6 +26,7 @@ private slots:
     void failures_data();
     void failures();
     void notInstalled();
+    void textTooLongToStart();
     void realProgramWithoutDaemon();
 };
 
@@ -157,6 +158,21 @@ void TestKdeConnect::notInstalled()
     QVERIFY(failed.wait());
     qputenv("PATH", oldPath);
     QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::NotInstalled);
+}
+
+void TestKdeConnect::textTooLongToStart()
+{
+    // Above what the system lets one argument hold: the program is there, but
+    // the send cannot start.
+    KdeConnectStandIn standIn;
+    KdeConnect connection;
+    QSignalSpy failed(&connection, &KdeConnect::failed);
+    connection.sendSms("abc123", "0903123456", QString(200000, u'a'));
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::CommandFailed);
+    QVERIFY(!failed.first().at(1).toString().isEmpty()); // the system's reason
+    QCOMPARE(standIn.calls().size(), 1);
+    QVERIFY(!connection.isBusy());
 }
 
 void TestKdeConnect::realProgramWithoutDaemon()
