@@ -21,13 +21,15 @@ FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test install deb screenshot bench sanitize fuzz clean
+.PHONY: all run test program install deb screenshot bench sanitize fuzz clean
 
 all: $(BUILD)/zelvik
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELVIK_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
 $(BUILD)/zelvik: FORCE
 	@scripts/ensure-packages $(BUILD_PACKAGES)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELVIK_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: $(BUILD)/zelvik
@@ -37,10 +39,17 @@ test: $(BUILD)/zelvik
 	@scripts/ensure-packages $(TEST_PACKAGES)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-install: $(BUILD)/zelvik
+# Installing and packaging build only the program: the tests and benchmarks
+# are no part of either.
+program: FORCE
+	@scripts/ensure-packages $(BUILD_PACKAGES)
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j$(JOBS) --target zelvik
+
+install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-deb: $(BUILD)/zelvik
+deb: program
 	@scripts/ensure-packages $(DEB_PACKAGES)
 	cd $(BUILD) && cpack -G DEB
 
