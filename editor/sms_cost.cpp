@@ -93,6 +93,7 @@ namespace {
 // in words, commas keep the names apart.
 QString causeList(const QStringList& names, qsizetype shown, qsizetype count)
 {
+    // A character is at most two units long; a longer name is words.
     bool worded = false;
     for (qsizetype i = 0; i < shown; ++i)
         worded = worded || names[i].size() > 2;
