@@ -103,6 +103,11 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     sendViaPhoneAction_ =
         text_->addContextAction(QStringLiteral("Poslať cez telefón…"), "sendViaPhoneAction",
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    // Their keys work wherever the focus is in the view, not only in the text.
+    for (QAction* action : {removeDiacriticsAction_, sendViaPhoneAction_}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
     placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
@@ -159,7 +164,7 @@ void EditorView::connectControls(const HandlerGate& gate)
     // Whether the switch is on or not; the change event follows as after
     // any edit.
     gate.bind(this, removeDiacriticsAction_, &QAction::triggered,
-              [this] { text_->transformText(sms::withoutDiacritics); });
+              [this] { text_->transformText(sms::diacriticReplacements); });
     gate.bind(this, smsLine_, &SmsLine::removeDiacriticsRequested,
               [this] { removeDiacriticsAction_->trigger(); });
     gate.bind(this, sendViaPhoneAction_, &QAction::triggered,

@@ -1,8 +1,10 @@
 #include "sms_cost.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace sms {
 namespace {
@@ -50,28 +52,80 @@ Cost costOf(QStringView text)
     return tally.cost();
 }
 
-QString causeName(QChar c)
+namespace {
+
+// The code of a whole character: one UTF-16 unit, or a surrogate pair.
+char32_t codeOf(QStringView character)
 {
-    const bool visible = c.isPrint() && !(c.isSpace() && c != u' ');
-    if (visible)
-        return QString(c);
-    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    if (character.size() == 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character.isEmpty() ? 0 : character[0].unicode();
 }
 
-QString costLine(const Cost& cost)
+QString codeText(char32_t code)
 {
-    QString line = QStringLiteral("SMS: %1 · %2 · ostáva %3")
-                       .arg(cost.parts)
-                       .arg(cost.encoding == Encoding::Unicode ? QStringLiteral("Unicode")
-                                                               : QStringLiteral("GSM 7-bit"))
-                       .arg(cost.left);
-    if (cost.encoding == Encoding::Unicode) {
-        QStringList names;
-        for (QChar c : cost.causes)
-            names << causeName(c);
-        line += QStringLiteral(" · kvôli: ") + names.join(u' ');
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+QString causeName(QStringView character)
+{
+    const char32_t code = codeOf(character);
+    switch (code) {
+    case u'\t': return QStringLiteral("tabulátor");
+    case 0x00A0: return QStringLiteral("nezlomiteľná medzera");
+    case 0x00AD: return QStringLiteral("mäkký spojovník");
+    default: break;
     }
-    return line;
+    if (QChar::category(code) == QChar::Other_Control)
+        return QStringLiteral("riadiaci znak ") + codeText(code);
+    const bool visible = QChar::isPrint(code) && !(QChar::isSpace(code) && code != u' ');
+    if (visible)
+        return character.toString();
+    return QStringLiteral("neviditeľný znak ") + codeText(code);
+}
+
+namespace {
+
+// The causes as the line lists them: the first shown of them, then how many
+// more there are. Letters read well apart by spaces; once a cause is named
+// in words, commas keep the names apart.
+QString causeList(const QStringList& names, qsizetype shown, qsizetype count)
+{
+    // A character is at most two units long; a longer name is words.
+    bool worded = false;
+    for (qsizetype i = 0; i < shown; ++i)
+        worded = worded || names[i].size() > 2;
+    QString list = names.first(shown).join(worded ? QStringLiteral(", ") : QStringLiteral(" "));
+    if (count > shown)
+        list += (shown > 0 ? QStringLiteral(" +") : QStringLiteral("+")) +
+                QString::number(count - shown);
+    return list;
+}
+
+} // namespace
+
+QString costLine(const Cost& cost, const std::function<bool(QStringView line)>& fits)
+{
+    const QString line = QStringLiteral("SMS: %1 · %2 · ostáva %3")
+                             .arg(cost.parts)
+                             .arg(cost.encoding == Encoding::Unicode ? QStringLiteral("Unicode")
+                                                                     : QStringLiteral("GSM 7-bit"))
+                             .arg(cost.left);
+    if (cost.encoding != Encoding::Unicode)
+        return line;
+    QStringList names;
+    for (const QString& cause : cost.causes)
+        names << causeName(cause);
+    const QString head = line + QStringLiteral(" · kvôli: ");
+    const qsizetype count = qMax(cost.causeCount, cost.causes.size());
+    for (qsizetype shown = names.size(); shown > 0; --shown) {
+        const QString candidate = head + causeList(names, shown, count);
+        if (!fits || fits(candidate))
+            return candidate;
+    }
+    return head + causeList(names, 0, count);
 }
 
 namespace {
@@ -83,12 +137,30 @@ struct PlainForm {
     std::u16string_view to;
 };
 constexpr PlainForm kPlainForms[] = {
-    {u"„“”«»", u"\""}, {u"‚‘’‹›", u"'"},
-    {u"–—‐‑‒―", u"-"}, {u"\u00A0", u" "},
-    {u"…", u"..."},    {u"\u00ADˇ˘˛´¨¸˝˙", u""}, // the soft hyphen and the lone accent marks
-    {u"ł", u"l"},      {u"Ł", u"L"},
-    {u"đ", u"d"},      {u"Đ", u"D"},
+    {u"„“”«»", u"\""},
+    {u"‚‘’‹›´`", u"'"}, // the spacing accents stand for apostrophes
+    {u"–—‐‑‒―", u"-"},
+    {u"\u00A0", u" "},
+    {u"…", u"..."},
+    {u"\u00ADˇ˘˛¨¸˝˙", u""}, // the soft hyphen and the other lone accent marks
+    {u"ł", u"l"},
+    {u"Ł", u"L"},
+    {u"đ", u"d"},
+    {u"Đ", u"D"},
+    {u"×", u"x"},
+    {u"•", u"*"},
+    {u"·", u"."},
+    {u"™", u"TM"},
+    {u"©", u"(c)"},
+    {u"®", u"(R)"},
+    {u"±", u"+/-"},
 };
+
+// Combining diacritical marks, as decomposed input carries them.
+bool isCombiningMark(QChar c)
+{
+    return c.unicode() >= 0x0300 && c.unicode() <= 0x036F;
+}
 
 // What replaces a character: nothing for "keep it", else the replacement,
 // which may be empty (the character is dropped).
@@ -97,6 +169,8 @@ std::optional<QString> plainForm(QChar c)
     for (const PlainForm& form : kPlainForms)
         if (form.from.find(c.unicode()) != std::u16string_view::npos)
             return QString::fromUtf16(form.to.data(), qsizetype(form.to.size()));
+    if (isCombiningMark(c))
+        return QString();
     if (c.isLetter() && c.decompositionTag() == QChar::Canonical) {
         const QChar base = c.decomposition().front();
         if (base.isLetter() && base.unicode() < 0x80)
@@ -107,69 +181,127 @@ std::optional<QString> plainForm(QChar c)
 
 } // namespace
 
+QList<memotext::Replacement> diacriticReplacements(QStringView text, qsizetype room)
+{
+    QList<memotext::Replacement> replacements;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        std::optional<QString> plain = plainForm(text[i]);
+        if (!plain)
+            continue;
+        const qsizetype growth = plain->size() - 1;
+        if (growth > room)
+            continue;
+        room -= growth;
+        replacements.append({i, 1, std::move(*plain)});
+    }
+    return replacements;
+}
+
 QString withoutDiacritics(QStringView text, qsizetype room)
 {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        const std::optional<QString> plain = plainForm(c);
-        const qsizetype growth = plain ? plain->size() - 1 : 0;
-        if (!plain || growth > room) {
-            result += c;
-            continue;
-        }
-        result += *plain;
-        room -= growth;
-    }
-    return result;
+    return memotext::replaced(text, diacriticReplacements(text, room));
 }
 
 namespace {
 
-// Where a part stands after some septets: how full the current part is, and
+// Where a part stands after some units: how full the current part is, and
 // how many new parts were begun on the way.
 struct PartState {
     int used = 0;
     qsizetype begun = 0;
 };
 
-// n one-septet characters added to a part filled to used.
-PartState afterPlain(int used, qsizetype n)
+// n single units added to a part of the given size filled to used.
+PartState afterSingles(int used, qsizetype n, int partSize)
 {
-    if (used + n <= kGsmPart)
+    if (used + n <= partSize)
         return {int(used + n), 0};
-    const qsizetype over = used + n - kGsmPart;
-    const qsizetype begun = (over + kGsmPart - 1) / kGsmPart;
-    return {int(over - (begun - 1) * kGsmPart), begun};
+    const qsizetype over = used + n - partSize;
+    const qsizetype begun = (over + partSize - 1) / partSize;
+    return {int(over - (begun - 1) * partSize), begun};
 }
+
+// Units that fill parts of one size, some of them in pairs that never
+// straddle two parts: two-septet characters in GSM 7-bit, surrogate pairs in
+// Unicode.
+struct Runs {
+    // Single units before each pair, then after the last.
+    std::vector<qsizetype> singles{0};
+    // Where a part filled to u before the line stands after it, for every u;
+    // only with pairs.
+    std::vector<PartState> after;
+
+    bool hasPairs() const { return singles.size() > 1; }
+
+    PartState simulate(int used, int partSize) const
+    {
+        PartState state{used, 0};
+        for (std::size_t i = 0; i < singles.size(); ++i) {
+            const PartState run = afterSingles(state.used, singles[i], partSize);
+            state = {run.used, state.begun + run.begun};
+            if (i + 1 == singles.size())
+                break;
+            if (state.used + 2 > partSize)
+                state = {2, state.begun + 1};
+            else
+                state.used += 2;
+        }
+        return state;
+    }
+
+    void tabulate(int partSize)
+    {
+        after.clear();
+        if (!hasPairs())
+            return;
+        after.resize(std::size_t(partSize) + 1);
+        for (int used = 0; used <= partSize; ++used)
+            after[std::size_t(used)] = simulate(used, partSize);
+    }
+
+    PartState apply(int used, qsizetype units, int partSize) const
+    {
+        return hasPairs() ? after[std::size_t(used)] : afterSingles(used, units, partSize);
+    }
+};
+
+// Distinct characters in order of first appearance; a set answers once
+// there are more than a few.
+class DistinctCodes {
+public:
+    void add(char32_t code)
+    {
+        if (codes_.size() < kFew) {
+            if (std::find(codes_.begin(), codes_.end(), code) != codes_.end())
+                return;
+            codes_.push_back(code);
+            if (codes_.size() == kFew)
+                seen_.insert(codes_.begin(), codes_.end());
+        } else if (seen_.insert(code).second) {
+            codes_.push_back(code);
+        }
+    }
+    std::vector<char32_t> take() { return std::move(codes_); }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<char32_t> codes_;
+    std::unordered_set<char32_t> seen_;
+};
 
 } // namespace
 
 struct Tally::Line {
+    // UTF-16 units, the break included.
     qsizetype characters = 0;
     qsizetype septets = 0;
-    QList<QChar> causes; // at most kMaxCauses, distinct, in order
-    // One-septet characters before each two-septet one, then after the last.
-    std::vector<qsizetype> plainRuns;
-    // Where a part filled to u before the line stands after it, for every u;
-    // only for lines with two-septet characters.
-    std::vector<PartState> after;
-
+    // Distinct, in order of first appearance.
+    std::vector<char32_t> causes;
+    Runs gsm;
+    Runs unicode;
     bool hasBreak = false;
 
-    bool hasExtension() const { return plainRuns.size() > 1; }
-
-    void tabulate()
-    {
-        after.clear();
-        if (!hasExtension())
-            return;
-        after.resize(kGsmPart + 1);
-        for (int used = 0; used <= kGsmPart; ++used)
-            after[std::size_t(used)] = simulate(used);
-    }
-
-    // The break is one septet at the end, sent as LF.
+    // The break is one septet and one unit at the end, sent as LF.
     void setBreak(bool withBreak)
     {
         if (withBreak == hasBreak)
@@ -178,47 +310,43 @@ struct Tally::Line {
         hasBreak = withBreak;
         characters += sign;
         septets += sign;
-        plainRuns.back() += sign;
+        gsm.singles.back() += sign;
+        unicode.singles.back() += sign;
         tabulate();
     }
 
-    PartState simulate(int used) const
+    void tabulate()
     {
-        PartState state{used, 0};
-        for (std::size_t i = 0; i < plainRuns.size(); ++i) {
-            const PartState run = afterPlain(state.used, plainRuns[i]);
-            state = {run.used, state.begun + run.begun};
-            if (i + 1 == plainRuns.size())
-                break;
-            if (state.used + 2 > kGsmPart)
-                state = {2, state.begun + 1};
-            else
-                state.used += 2;
-        }
-        return state;
-    }
-
-    PartState apply(int used) const
-    {
-        return hasExtension() ? after[std::size_t(used)] : afterPlain(used, septets);
+        gsm.tabulate(kGsmPart);
+        unicode.tabulate(kUnicodePart);
     }
 
     static Line of(QStringView text, bool hasBreak)
     {
         const auto& septets = septetTable().septets;
         Line line;
-        line.plainRuns.push_back(0);
-        for (QChar c : text) {
+        DistinctCodes causes;
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                line.unicode.singles.push_back(0);
+                causes.add(QChar::surrogateToUcs4(c, text[i + 1]));
+                ++i;
+                continue;
+            }
+            ++line.unicode.singles.back();
             const int width = septets[c.unicode()];
             line.septets += width;
             if (width == 1)
-                ++line.plainRuns.back();
+                ++line.gsm.singles.back();
             else if (width == 2)
-                line.plainRuns.push_back(0);
-            else if (line.causes.size() < kMaxCauses && !line.causes.contains(c))
-                line.causes.append(c);
+                line.gsm.singles.push_back(0);
+            else
+                causes.add(c.unicode());
         }
-        line.characters = text.size();
+        line.characters = size;
+        line.causes = causes.take();
         line.setBreak(hasBreak);
         if (!hasBreak)
             line.tabulate();
@@ -237,14 +365,21 @@ void Tally::count(const Line& line, int sign)
 {
     characters_ += sign * line.characters;
     septets_ += sign * line.septets;
-    linesWithCauses_ += sign * (line.causes.isEmpty() ? 0 : 1);
-    linesWithExtension_ += sign * (line.hasExtension() ? 1 : 0);
+    linesWithExtension_ += sign * (line.gsm.hasPairs() ? 1 : 0);
+    linesWithPairs_ += sign * (line.unicode.hasPairs() ? 1 : 0);
+    for (char32_t cause : line.causes) {
+        const auto it = causeLines_.try_emplace(cause, 0).first;
+        it->second += sign;
+        if (it->second == 0)
+            causeLines_.erase(it);
+    }
 }
 
 void Tally::reset(QStringView text)
 {
     lines_.clear();
-    characters_ = septets_ = linesWithCauses_ = linesWithExtension_ = 0;
+    characters_ = septets_ = linesWithExtension_ = linesWithPairs_ = 0;
+    causeLines_.clear();
     QList<QStringView> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
@@ -260,7 +395,7 @@ void Tally::reset(QStringView text)
 
 void Tally::replaceLines(qsizetype first, qsizetype removed, const QList<QStringView>& lines)
 {
-    knownStarts_ = qMin(knownStarts_, std::size_t(first));
+    forgetStartsFrom(std::size_t(first));
     const auto begin = lines_.begin() + first;
     for (auto it = begin; it != begin + removed; ++it)
         count(*it, -1);
@@ -283,11 +418,18 @@ void Tally::replaceLines(qsizetype first, qsizetype removed, const QList<QString
 
 void Tally::setBreak(qsizetype index, bool withBreak)
 {
-    knownStarts_ = qMin(knownStarts_, std::size_t(index) + 1);
+    forgetStartsFrom(std::size_t(index) + 1);
     Line& line = lines_[std::size_t(index)];
-    count(line, -1);
+    const qsizetype before = line.characters;
     line.setBreak(withBreak);
-    count(line, 1);
+    characters_ += line.characters - before;
+    septets_ += line.characters - before;
+}
+
+void Tally::forgetStartsFrom(std::size_t line)
+{
+    gsmWalk_.known = qMin(gsmWalk_.known, line);
+    unicodeWalk_.known = qMin(unicodeWalk_.known, line);
 }
 
 qsizetype Tally::lineCount() const
@@ -295,18 +437,51 @@ qsizetype Tally::lineCount() const
     return qsizetype(lines_.size());
 }
 
-QList<QChar> Tally::firstCauses() const
+QStringList Tally::firstCauses() const
 {
-    QList<QChar> causes;
+    QStringList causes;
     for (const Line& line : lines_) {
-        for (QChar c : line.causes) {
-            if (!causes.contains(c))
-                causes.append(c);
+        for (char32_t code : line.causes) {
+            const QString cause = QString::fromUcs4(&code, 1);
+            if (!causes.contains(cause))
+                causes.append(cause);
             if (causes.size() == kMaxCauses)
                 return causes;
         }
     }
     return causes;
+}
+
+std::pair<int, qsizetype> Tally::walkParts(bool gsm) const
+{
+    Walk& walk = gsm ? gsmWalk_ : unicodeWalk_;
+    const int partSize = gsm ? kGsmPart : kUnicodePart;
+    const auto across = [&](PartState before, const Line& line) {
+        const PartState next = gsm ? line.gsm.apply(before.used, line.septets, partSize)
+                                   : line.unicode.apply(before.used, line.characters, partSize);
+        return PartState{next.used, before.begun + next.begun};
+    };
+    PartState state{0, 1};
+    walk.starts.resize(lines_.size());
+    std::size_t k = walk.known;
+    if (k > 0)
+        state = across({walk.starts[k - 1].first, walk.starts[k - 1].second}, lines_[k - 1]);
+    for (; k < lines_.size(); ++k) {
+        walk.starts[k] = {state.used, state.begun};
+        state = across(state, lines_[k]);
+    }
+    walk.known = lines_.size();
+    return {state.used, state.begun};
+}
+
+std::pair<int, qsizetype> Tally::lastPart(bool gsm) const
+{
+    if ((gsm ? linesWithExtension_ : linesWithPairs_) > 0)
+        return walkParts(gsm);
+    // No pair anywhere: the units fill the parts one by one.
+    const PartState state =
+        afterSingles(0, gsm ? septets_ : characters_, gsm ? kGsmPart : kUnicodePart);
+    return {state.used, state.begun + 1};
 }
 
 Cost Tally::gsmCost() const
@@ -317,45 +492,32 @@ Cost Tally::gsmCost() const
         cost.left = int(kGsmSingle - septets_);
         return cost;
     }
-    PartState state{0, 1};
-    if (linesWithExtension_ == 0) {
-        state = afterPlain(0, septets_);
-        ++state.begun;
-    } else {
-        const auto across = [](PartState before, const Line& line) {
-            const PartState next = line.apply(before.used);
-            return PartState{next.used, before.begun + next.begun};
-        };
-        starts_.resize(lines_.size());
-        std::size_t k = knownStarts_;
-        if (k > 0)
-            state = across({starts_[k - 1].first, starts_[k - 1].second}, lines_[k - 1]);
-        for (; k < lines_.size(); ++k) {
-            starts_[k] = {state.used, state.begun};
-            state = across(state, lines_[k]);
-        }
-        knownStarts_ = lines_.size();
+    const auto [used, begun] = lastPart(true);
+    cost.parts = int(begun);
+    cost.left = kGsmPart - used;
+    return cost;
+}
+
+Cost Tally::unicodeCost() const
+{
+    Cost cost;
+    cost.encoding = Encoding::Unicode;
+    cost.causes = firstCauses();
+    cost.causeCount = qsizetype(causeLines_.size());
+    if (characters_ <= kUnicodeSingle) {
+        cost.parts = 1;
+        cost.left = int(kUnicodeSingle - characters_);
+        return cost;
     }
-    cost.parts = int(state.begun);
-    cost.left = kGsmPart - state.used;
+    const auto [used, begun] = lastPart(false);
+    cost.parts = int(begun);
+    cost.left = kUnicodePart - used;
     return cost;
 }
 
 Cost Tally::cost() const
 {
-    if (linesWithCauses_ == 0)
-        return gsmCost();
-    Cost cost;
-    cost.encoding = Encoding::Unicode;
-    cost.causes = firstCauses();
-    if (characters_ <= kUnicodeSingle) {
-        cost.parts = 1;
-        cost.left = int(kUnicodeSingle - characters_);
-    } else {
-        cost.parts = int((characters_ + kUnicodePart - 1) / kUnicodePart);
-        cost.left = int(qsizetype(cost.parts) * kUnicodePart - characters_);
-    }
-    return cost;
+    return causeLines_.empty() ? gsmCost() : unicodeCost();
 }
 
 } // namespace sms

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -78,9 +79,29 @@ void SmsLine::documentChanged(int position, int /*removed*/, int added)
     showCost();
 }
 
+void SmsLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (counting_)
+        showCost();
+}
+
+bool SmsLine::fitsBesideLink(QStringView line) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    int room = width() - margins.left() - margins.right();
+    if (removeDiacriticsLink_->isVisibleTo(this))
+        room -= layout()->spacing() + removeDiacriticsLink_->sizeHint().width();
+    // As the label measures its text for its size.
+    const QRect text =
+        info_->fontMetrics().boundingRect(QRect(0, 0, 4000, 200), Qt::AlignLeft, line.toString());
+    return text.width() + info_->indent() <= room;
+}
+
 void SmsLine::showCost()
 {
     const sms::Cost cost = tally_.cost();
-    info_->setText(sms::costLine(cost));
     removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
+    info_->setText(
+        sms::costLine(cost, [this](QStringView line) { return fitsBesideLink(line); }));
 }

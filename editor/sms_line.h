@@ -28,9 +28,14 @@ signals:
     // The link "Bez diakritiky".
     void removeDiacriticsRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void documentChanged(int position, int removed, int added);
     void showCost();
+    // Whether the cost line fits beside the link, as the label shows it.
+    bool fitsBesideLink(QStringView line) const;
 
     const QTextDocument* document_ = nullptr;
     sms::Tally tally_;

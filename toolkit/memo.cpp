@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -307,23 +309,39 @@ void Memo::contextMenuEvent(QContextMenuEvent* event)
 
 void Memo::transformText(const Transform& transform)
 {
-    QTextCursor cursor = textCursor();
-    const bool wholeText = !cursor.hasSelection();
-    const int position = cursor.position();
-    if (wholeText)
-        cursor.select(QTextCursor::Document);
-    const QString before = memotext::fromDocument(cursor.selectedText());
+    const QTextCursor current = textCursor();
+    QTextCursor range(document());
+    if (current.hasSelection()) {
+        range.setPosition(current.selectionStart());
+        range.setPosition(current.selectionEnd(), QTextCursor::KeepAnchor);
+    } else {
+        range.select(QTextCursor::Document);
+    }
+    const qsizetype base = offsetOf(range.selectionStart());
     const qsizetype limit = maxLength_ > 0 ? maxLength_ : kCapacity;
-    const QString after = transform(before, qMax<qsizetype>(0, limit - length()));
-    if (after == before)
+    const QList<memotext::Replacement> replacements = transform(
+        memotext::fromDocument(range.selectedText()), qMax<qsizetype>(0, limit - length()));
+    if (replacements.isEmpty())
         return;
-    const int start = cursor.selectionStart();
-    cursor.insertText(memotext::toDocument(after));
-    if (wholeText)
-        cursor.setPosition(qMin(position, document()->characterCount() - 1));
-    else
-        cursor.setPosition(start, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    // Last first, so that the offsets before stay where they were. Each new
+    // text goes in just after the character it replaces, which then goes:
+    // every cursor before the character stays before the new text, every one
+    // after it stays after, the text area's cursor and selection included.
+    // The step thus ends with a removal, and Qt merges no typing after it
+    // into the step (it merges an insertion that follows an insertion).
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        const int start = positionOf(base + it->position);
+        const int end = positionOf(base + it->position + it->length);
+        edit.setPosition(end);
+        edit.insertText(memotext::toDocument(it->text));
+        edit.setPosition(start);
+        edit.setPosition(end, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+    }
+    edit.endEditBlock();
+    ensureCursorVisible();
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent* event)
@@ -375,6 +393,10 @@ QList<std::pair<int, int>> Memo::markedRanges() const
 
 namespace {
 
+const QColor kMarkColour(255, 214, 102);
+// How wide a marked character shows at the least, in pixels.
+constexpr int kNarrowestMark = 4;
+
 // A character of the document as the program's text has it; a block break
 // (CR LF) is never marked.
 QChar textCharacter(QChar shown)
@@ -414,7 +436,7 @@ void Memo::markVisibleCharacters()
     if (ranges == markedRanges())
         return;
     QTextCharFormat light;
-    light.setBackground(QColor(255, 214, 102));
+    light.setBackground(kMarkColour);
     QList<QTextEdit::ExtraSelection> marks;
     for (const auto& [position, length] : ranges) {
         QTextEdit::ExtraSelection mark;
@@ -427,12 +449,37 @@ void Memo::markVisibleCharacters()
     setExtraSelections(marks);
 }
 
+void Memo::markNarrowCharacters()
+{
+    // A marked character that takes next to no room (a soft hyphen, a
+    // control character) would show no background: it gets a bar of the
+    // mark's colour where it stands.
+    QPainter painter(viewport());
+    QTextCursor cursor(document());
+    for (const auto& [position, length] : markedRanges()) {
+        for (int at = position; at < position + length; ++at) {
+            const QTextBlock block = document()->findBlock(at);
+            const int inBlock = at - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+            if (!line.isValid() ||
+                qAbs(line.cursorToX(inBlock + 1) - line.cursorToX(inBlock)) >= kNarrowestMark)
+                continue;
+            cursor.setPosition(at);
+            const QRect shown = cursorRect(cursor);
+            painter.fillRect(QRect(shown.left() - kNarrowestMark / 2, shown.top(), kNarrowestMark,
+                                   shown.height()),
+                             kMarkColour);
+        }
+    }
+}
+
 void Memo::paintEvent(QPaintEvent* event)
 {
     // Marked as painted, so the marks follow typing, scrolling and resizing
     // without any work on the text that is not in sight.
     markVisibleCharacters();
     QPlainTextEdit::paintEvent(event);
+    markNarrowCharacters();
 }
 
 void Memo::mousePressEvent(QMouseEvent* event)

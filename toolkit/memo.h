@@ -6,6 +6,8 @@
 // Enter and Esc are left to the window as dialog keys;
 // Ctrl+Enter breaks the line and Tab moves the focus on.
 
+#include "memo_text.h"
+
 #include <QKeySequence>
 #include <QPlainTextEdit>
 
@@ -45,11 +47,15 @@ public:
     qsizetype maxLength() const { return maxLength_; }
     void setMaxLength(qsizetype maxLength) { maxLength_ = maxLength; }
 
-    // Rewrites the selection, or the whole text when nothing is selected, as
-    // one step to undo. The transform gets the text and how many characters it
-    // may add within the maximum length; the rewritten text stays selected.
-    // Raises changed() once, only when the text differs.
-    using Transform = std::function<QString(QStringView text, qsizetype room)>;
+    // Rewrites characters of the selection, or of the whole text when nothing
+    // is selected, as one step to undo that no typing before or after joins.
+    // The transform gets the text and how many characters it may add within
+    // the maximum length, and gives what to replace in it, in order of
+    // position; each replacement replaces at least one character. The cursor
+    // and the selection stay on the same characters. Raises changed() once,
+    // only when something is replaced.
+    using Transform =
+        std::function<QList<memotext::Replacement>(QStringView text, qsizetype room)>;
     void transformText(const Transform& transform);
 
     // An action shown after the standard ones in the context menu, named
@@ -102,6 +108,8 @@ private:
     void noteSelection();
     // The marks of what the viewport shows now, as extra selections.
     void markVisibleCharacters();
+    // Bars over marked characters too narrow to show their background.
+    void markNarrowCharacters();
 
     qsizetype maxLength_ = 0;
     qsizetype lastSelLength_ = 0;

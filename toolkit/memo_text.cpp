@@ -126,4 +126,18 @@ qsizetype fittingLength(QStringView text, qsizetype room)
     return room;
 }
 
+QString replaced(QStringView text, const QList<Replacement>& replacements)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (const Replacement& replacement : replacements) {
+        result += text.sliced(from, replacement.position - from);
+        result += replacement.text;
+        from = replacement.position + replacement.length;
+    }
+    result += text.sliced(from);
+    return result;
+}
+
 } // namespace memotext

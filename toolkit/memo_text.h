@@ -5,6 +5,7 @@
 // own) and what the document holds (one block break per CR LF, a visible mark
 // for each lone CR or LF).
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -28,5 +29,18 @@ QString fromDocument(QStringView raw);
 // How many leading characters of text fit into room characters without
 // splitting a CR LF pair.
 qsizetype fittingLength(QStringView text, qsizetype room);
+
+// A piece of a text replaced: length characters from position on become text.
+struct Replacement {
+    qsizetype position = 0;
+    qsizetype length = 0;
+    QString text;
+
+    bool operator==(const Replacement&) const = default;
+};
+
+// The text with the replacements made; they are given in order of position
+// and do not overlap.
+QString replaced(QStringView text, const QList<Replacement>& replacements);
 
 } // namespace memotext

@@ -1,8 +1,9 @@
 // The text area and the limit field driven by seeded random sequences of what
 // a user does: typing of every kind, pasting, dropping, cutting, undoing,
-// selecting by keys and mouse, and changing the limit by typing, arrows,
-// wheel and page keys. After every step the counters, the limit, the code
-// page and the page field must agree with the text. A failure names its seed
+// "Bez diakritiky" and its undo, selecting by keys and mouse, and changing the
+// limit by typing, arrows, wheel and page keys. After every step the
+// counters, the SMS line, the limit, the code page and the page field must
+// agree with the text. A failure names its seed
 // and lists the steps, so that it can be replayed.
 //
 // ZELVIK_RANDOM_EDIT_SECONDS=N also runs fresh seeds for N seconds (make fuzz
@@ -11,6 +12,8 @@
 
 #include "program_fixture.h"
 
+#include "editor/sms_cost.h"
+#include "editor/sms_line.h"
 #include "toolkit/codepage.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/memo.h"
@@ -31,7 +34,8 @@ const QString kPageAddress = QStringLiteral("www.page.sk");
 
 // What a step may type or paste: plain and Slovak letters, characters the
 // code page cannot hold, emoji alone and in sequences, invisible format
-// characters, the soft hyphen and the no-break space.
+// characters, the soft hyphen and the no-break space, and what "Bez
+// diakritiky" makes longer.
 const QStringList kPieces = {
     QStringLiteral("a"),
     QStringLiteral("Z"),
@@ -52,6 +56,9 @@ const QStringList kPieces = {
     QString::fromUtf8("\u200B"),
     QString::fromUtf8("\u00AD"),
     QString::fromUtf8("\u00A0"),
+    QString::fromUtf8("…"),
+    QString::fromUtf8("©"),
+    QString::fromUtf8("´"),
 };
 const QStringList kBreaks = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
 
@@ -63,6 +70,8 @@ enum class Step {
     Cut,
     Undo,
     Redo,
+    RemoveDiacritics,
+    RemoveDiacriticsUndone,
     KeySelect,
     MouseSelect,
     LimitTyped,
@@ -80,6 +89,7 @@ public:
         , limit_(control<SpinEdit>("SpinEdit1"))
         , pageField_(control<ComboEdit>("cborun"))
         , counters_(control<StatusBar>("StatusBar1"))
+        , smsLine_(control<SmsLine>("smsLine"))
     {
     }
 
@@ -118,6 +128,22 @@ private:
         case Step::Cut: onMemo(Qt::Key_X, Qt::ControlModifier, "cut"); break;
         case Step::Undo: onMemo(Qt::Key_Z, Qt::ControlModifier, "undo"); break;
         case Step::Redo: onMemo(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo"); break;
+        case Step::RemoveDiacritics: removeDiacritics(); break;
+        case Step::RemoveDiacriticsUndone: {
+            const QString before = memo_->text();
+            removeDiacritics();
+            const QString broken = checkState(step, lengthBefore);
+            if (!broken.isEmpty())
+                return broken;
+            // Nothing replaced is no step: an undo would take back the one
+            // before.
+            if (memo_->text() == before)
+                break;
+            onMemo(Qt::Key_Z, Qt::ControlModifier, "undo");
+            if (memo_->text() != before)
+                return QStringLiteral("undo gave %1, not %2").arg(shown(memo_->text()), shown(before));
+            break;
+        }
         case Step::KeySelect: selectByKeys(); break;
         case Step::MouseSelect: selectByMouse(); break;
         case Step::LimitTyped: typeLimit(); break;
@@ -137,6 +163,11 @@ private:
         memo_->setFocus();
         QTest::keyClick(memo_, key, modifiers);
         log_ << QString::fromLatin1(what);
+    }
+
+    void removeDiacritics()
+    {
+        onMemo(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, "Bez diakritiky");
     }
 
     void type()
@@ -280,6 +311,11 @@ private:
                     .arg(panel)
                     .arg(counters_->panelText(panel), expected[panel]);
 
+        const sms::Cost cost = smsLine_->cost();
+        if (!(cost == sms::costOf(text)))
+            return QStringLiteral("the SMS line counts \"%1\", the text costs \"%2\"")
+                .arg(sms::costLine(cost), sms::costLine(sms::costOf(text)));
+
         // A text over the limit may not grow, but undo and redo may bring
         // back what was there before the limit came down.
         const bool restoring = step == Step::Undo || step == Step::Redo;
@@ -325,6 +361,7 @@ private:
     SpinEdit* limit_;
     ComboEdit* pageField_;
     StatusBar* counters_;
+    SmsLine* smsLine_;
     QStringList log_;
 };
 
@@ -345,6 +382,7 @@ private:
 QString TestRandomEdits::runSeed(quint32 seed, int steps)
 {
     ProgramFixture fixture;
+    fixture.writeFile("zelvik.ini", "[sms]\r\ncount=true\r\n");
     fixture.start();
     RandomEditor editor(seed);
     const QString broken = editor.run(steps);

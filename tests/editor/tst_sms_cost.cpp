@@ -5,11 +5,48 @@
 
 #include "editor/sms_cost.h"
 
+#include <numeric>
+
 namespace {
 
 QString times(qsizetype count, QStringView piece)
 {
     return piece.toString().repeated(count);
+}
+
+// Parts and room left counted the plain way, character by character, as a
+// phone fills its messages: a character that does not fit the part goes
+// whole into the next one.
+std::pair<int, int> plainCount(const QString& text)
+{
+    QList<int> septets;
+    QList<int> units;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() &&
+                          text[i + 1].isLowSurrogate();
+        septets << (pair ? 0 : sms::gsmSeptets(text[i]));
+        units << (pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    const bool unicode = septets.contains(0);
+    const QList<int>& widths = unicode ? units : septets;
+    const int total = std::accumulate(widths.cbegin(), widths.cend(), 0);
+    const int single = unicode ? sms::kUnicodeSingle : sms::kGsmSingle;
+    if (total <= single)
+        return {total > 0 ? 1 : 0, single - total};
+    const int part = unicode ? sms::kUnicodePart : sms::kGsmPart;
+    int parts = 1;
+    int used = 0;
+    for (int width : widths) {
+        if (used + width > part) {
+            ++parts;
+            used = 0;
+        }
+        used += width;
+    }
+    return {parts, part - used};
 }
 
 } // namespace
@@ -58,14 +95,25 @@ void TestSmsCost::cost_data()
         << QString::fromUtf8("ž\r\n") + times(68, u"a") << true << 1 << 0 << "ž";
     QTest::newRow("Slovak alphabet")
         << QString::fromUtf8("aáäbcčdďdzdžeéfghchiíjklĺľmnňoóôpqrŕsštťuúvwxyýzž") << true << 1 << 21
-        << QString::fromUtf8("áčďží");
-    QTest::newRow("five causes at most, each once")
-        << QString::fromUtf8("ččšťžľň") << true << 1 << 63 << QString::fromUtf8("čšťžľ");
+        << QString::fromUtf8("áčďžíĺľňóôŕš");
+    QTest::newRow("twelve causes at most, each once")
+        << QString::fromUtf8("ččšťžľňáíóúýôďŕ") << true << 1 << 55
+        << QString::fromUtf8("čšťžľňáíóúýô");
     QTest::newRow("backtick") << "a`b" << true << 1 << 67 << "`";
     QTest::newRow("small c cedilla")
         << QString::fromUtf8("ç") << true << 1 << 69 << QString::fromUtf8("ç");
     QTest::newRow("no-break space and tab")
         << QString::fromUtf8("a\u00A0\tb") << true << 1 << 66 << QString::fromUtf8("\u00A0\t");
+    // A character beyond the BMP takes two units, and a part never ends
+    // between them: a part holds 33 such characters and a unit stays free.
+    QTest::newRow("35 emoji in one message") << times(35, u"😀") << true << 1 << 0 << "😀";
+    QTest::newRow("67 emoji") << times(67, u"😀") << true << 3 << 65 << "😀";
+    QTest::newRow("emoji moved whole to the next part")
+        << times(66, u"č") + "😀xxx" << true << 2 << 62 << "č😀";
+    QTest::newRow("emoji ending a part")
+        << times(65, u"č") + "😀xxxx" << true << 2 << 63 << "č😀";
+    QTest::newRow("a lone surrogate is one unit")
+        << "a" + QString(QChar(0xD83D)) << true << 1 << 68 << QString(QChar(0xD83D));
 }
 
 void TestSmsCost::cost()
@@ -79,7 +127,7 @@ void TestSmsCost::cost()
     QCOMPARE(cost.encoding == sms::Encoding::Unicode, unicode);
     QCOMPARE(cost.parts, parts);
     QCOMPARE(cost.left, left);
-    QCOMPARE(QString(cost.causes.constData(), cost.causes.size()), causes);
+    QCOMPARE(cost.causes.join(QString()), causes);
 }
 
 void TestSmsCost::gsmAlphabetOfTheCodePage()
@@ -105,6 +153,8 @@ void TestSmsCost::tallyFollowsLineEdits_data()
                              "€",  "^", "{", "\r", " "};
     QTest::newRow("GSM 7-bit, parts shifted by two-septet characters") << gsm;
     QTest::newRow("now and then Unicode") << gsm + QStringList{QString::fromUtf8("č")};
+    QTest::newRow("Unicode, parts shifted by emoji")
+        << QStringList{"a", "č", "čččččččččččččččččččč", "😀", "👍🏽", "\r", " "};
 }
 
 void TestSmsCost::tallyFollowsLineEdits()
@@ -134,7 +184,9 @@ void TestSmsCost::tallyFollowsLineEdits()
             lines.insert(first + i, added[i]);
         tally.replaceLines(first, removed, {added.cbegin(), added.cend()});
         QCOMPARE(tally.lineCount(), lines.size());
-        const sms::Cost expected = sms::costOf(lines.join(QStringLiteral("\r\n")));
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        const sms::Cost expected = sms::costOf(text);
+        QCOMPARE(std::make_pair(expected.parts, expected.left), plainCount(text));
         if (!(tally.cost() == expected))
             QFAIL(qPrintable(QStringLiteral("step %1: %2, expected %3")
                                  .arg(step)
@@ -145,22 +197,43 @@ void TestSmsCost::tallyFollowsLineEdits()
 void TestSmsCost::costLine_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room"); // characters the line may take; 0 for any
     QTest::addColumn<QString>("line");
-    QTest::newRow("empty") << "" << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160");
-    QTest::newRow("GSM") << times(161, u"a")
+    QTest::newRow("empty") << "" << 0 << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160");
+    QTest::newRow("GSM") << times(161, u"a") << 0
                          << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145");
-    QTest::newRow("Unicode") << QString::fromUtf8("čaj a šálka")
+    QTest::newRow("Unicode") << QString::fromUtf8("čaj a šálka") << 0
                              << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: č š á");
-    QTest::newRow("invisible causes by code")
-        << QString::fromUtf8("a\u00A0b\tc\u00ADd")
-        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 63 · kvôli: U+00A0 U+0009 U+00AD");
+    QTest::newRow("invisible causes in words")
+        << QString::fromUtf8("a\u00A0b\tc\u00ADd") << 0
+        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 63 · kvôli: nezlomiteľná medzera, "
+                             "tabulátor, mäkký spojovník");
+    const QString invisible = QString::fromUtf8("\t\u00A0\u00AD\u0001\u0002");
+    QTest::newRow("control characters")
+        << invisible << 0
+        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 65 · kvôli: tabulátor, nezlomiteľná "
+                             "medzera, mäkký spojovník, riadiaci znak U+0001, riadiaci znak "
+                             "U+0002");
+    const QString cut = QString::fromUtf8("SMS: 1 · Unicode · ostáva 65 · kvôli: tabulátor +4");
+    QTest::newRow("cut to what fits") << invisible << int(cut.size()) << cut;
+    QTest::newRow("cut between names, never inside one")
+        << invisible << int(cut.size() + 12) << cut;
+    QTest::newRow("no cause fits") << invisible << 10
+                                   << QString::fromUtf8("SMS: 1 · Unicode · ostáva 65 · kvôli: +5");
+    QTest::newRow("more causes than listed")
+        << QString::fromUtf8("áčďíĺľňóôŕšťúý") << 0
+        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 56 · kvôli: á č ď í ĺ ľ ň ó ô ŕ š ť +2");
+    QTest::newRow("emoji whole") << QString::fromUtf8("a😀b😀") << 0
+                                 << QString::fromUtf8("SMS: 1 · Unicode · ostáva 64 · kvôli: 😀");
 }
 
 void TestSmsCost::costLine()
 {
     QFETCH(QString, text);
+    QFETCH(int, room);
     QFETCH(QString, line);
-    QCOMPARE(sms::costLine(sms::costOf(text)), line);
+    const auto fits = [room](QStringView shown) { return room == 0 || shown.size() <= room; };
+    QCOMPARE(sms::costLine(sms::costOf(text), fits), line);
 }
 
 void TestSmsCost::withoutDiacritics_data()
@@ -181,15 +254,25 @@ void TestSmsCost::withoutDiacritics_data()
     QTest::newRow("dashes") << QString::fromUtf8("a–b—c") << plenty << "a-b-c";
     QTest::newRow("no-break space") << QString::fromUtf8("a\u00A0b") << plenty << "a b";
     QTest::newRow("soft hyphen and lone accents dropped")
-        << QString::fromUtf8("a\u00ADbˇ˘˛´¨¸˝˙c") << plenty << "abc";
+        << QString::fromUtf8("a\u00ADbˇ˘˛¨¸˝˙c") << plenty << "abc";
+    QTest::newRow("spacing accents as apostrophes")
+        << QString::fromUtf8("It´s `on`") << plenty << "It's 'on'";
+    QTest::newRow("decomposed letters")
+        << QString::fromUtf8("c\u030Ca\u0301 Z\u030Ce\u0301\u0301") << plenty << "ca Ze";
+    QTest::newRow("symbols with a plain form")
+        << QString::fromUtf8("2×3 • a·b ™ © ® ±1") << plenty << "2x3 * a.b TM (c) (R) +/-1";
+    QTest::newRow("emoji stay whole") << QString::fromUtf8("😀é👍🏽") << plenty
+                                      << QString::fromUtf8("😀e👍🏽");
     QTest::newRow("ellipsis") << QString::fromUtf8("no…") << plenty << "no...";
-    QTest::newRow("others stay") << QString::fromUtf8("ß€×÷§¤@\r\n") << plenty
-                                 << QString::fromUtf8("ß€×÷§¤@\r\n");
+    QTest::newRow("others stay") << QString::fromUtf8("ß€÷§¤@¶\r\n") << plenty
+                                 << QString::fromUtf8("ß€÷§¤@¶\r\n");
     QTest::newRow("ellipsis past the limit stays")
         << QString::fromUtf8("š…") << 1 << QString::fromUtf8("s…");
     QTest::newRow("ellipsis just fits") << QString::fromUtf8("…") << 2 << "...";
     QTest::newRow("a dropped character makes room") << QString::fromUtf8("\u00AD…") << 1 << "...";
     QTest::newRow("no room at all") << QString::fromUtf8("…ž") << 0 << QString::fromUtf8("…z");
+    QTest::newRow("symbol past the limit stays")
+        << QString::fromUtf8("©™") << 2 << QString::fromUtf8("(c)™");
 }
 
 void TestSmsCost::withoutDiacritics()

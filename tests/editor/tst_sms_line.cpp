@@ -32,6 +32,7 @@ private slots:
     void lineShowsCost_data();
     void lineShowsCost();
     void switchSizesWindow();
+    void causesFitTheLine();
     void countFollowsEdits_data();
     void countFollowsEdits();
     void markingFollowsSwitch();
@@ -76,7 +77,7 @@ void TestSmsLine::lineShowsCost_data()
         << QStringLiteral("SMS: 1 · Unicode · ostáva 60 · kvôli: č ž") << true;
     QTest::newRow("no-break space")
         << QStringLiteral("a\u00A0b")
-        << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: U+00A0") << true;
+        << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: nezlomiteľná medzera") << true;
 }
 
 void TestSmsLine::lineShowsCost()
@@ -121,6 +122,30 @@ void TestSmsLine::switchSizesWindow()
     fixture->start();
     QCOMPARE(mainWindow()->size(), QSize(418, 302));
     QVERIFY(control<QLabel>("smsInfoLabel")->isVisible());
+}
+
+void TestSmsLine::causesFitTheLine()
+{
+    startWithSwitchOn();
+    // What a paste from elsewhere can bring: no cause can be seen.
+    memo->loadText(QStringLiteral("Ahoj\t\u00A0\u00AD\u0001\u0002"));
+    const QString head = QStringLiteral("SMS: 1 · Unicode · ostáva 61 · kvôli: ");
+    const QStringList names = {"tabulátor", "nezlomiteľná medzera", "mäkký spojovník",
+                               "riadiaci znak U+0001", "riadiaci znak U+0002"};
+    auto* info = control<QLabel>("smsInfoLabel");
+    auto* link = control<QLabel>("removeDiacriticsLink");
+    // Not all of them fit beside the link: the first few whole, then how
+    // many more there are.
+    QStringList cutLines;
+    for (qsizetype shown = 1; shown < names.size(); ++shown)
+        cutLines << head + names.first(shown).join(QStringLiteral(", ")) + QStringLiteral(" +") +
+                        QString::number(names.size() - shown);
+    QVERIFY2(cutLines.contains(info->text()), qPrintable(info->text()));
+    QTRY_VERIFY(info->width() >= info->sizeHint().width());
+    QVERIFY(link->isVisible());
+    QVERIFY(info->geometry().right() < link->geometry().left());
+    QVERIFY(link->width() >= link->sizeHint().width());
+    QVERIFY(link->geometry().right() < control<SmsLine>("smsLine")->width());
 }
 
 void TestSmsLine::edit(const QString& action)

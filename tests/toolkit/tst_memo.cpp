@@ -48,6 +48,8 @@ private slots:
     void transformTextIsOneStep_data();
     void transformTextIsOneStep();
     void markingIsDisplayOnly();
+    void markedInvisibleCharacterShows_data();
+    void markedInvisibleCharacterShows();
     void markingCoversOnlyWhatIsShown();
     void mouseEventOrder();
     void doubleClickSelectsWordWithoutClick();
@@ -518,7 +520,11 @@ void TestMemo::transformTextIsOneStep()
     qsizetype roomSeen = -1;
     memo->transformText([&](QStringView text, qsizetype roomLeft) {
         roomSeen = roomLeft;
-        return text.toString().toUpper();
+        QList<memotext::Replacement> upper;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].isLower())
+                upper.append({i, 1, text[i].toUpper()});
+        return upper;
     });
     QCOMPARE(memo->text(), transformed);
     QCOMPARE(roomSeen, qsizetype(room));
@@ -529,7 +535,7 @@ void TestMemo::transformTextIsOneStep()
 
     // Nothing to rewrite: no change, no step.
     events.clear();
-    memo->transformText([](QStringView text, qsizetype) { return text.toString(); });
+    memo->transformText([](QStringView, qsizetype) { return QList<memotext::Replacement>(); });
     QCOMPARE(events, QStringList());
 }
 
@@ -581,6 +587,23 @@ void TestMemo::markingIsDisplayOnly()
     memo->grab();
     QCOMPARE(memo->markedRanges(), Ranges());
     QVERIFY(!paintsColour(memo->viewport(), markColour));
+}
+
+void TestMemo::markedInvisibleCharacterShows_data()
+{
+    QTest::addColumn<QChar>("invisible");
+    QTest::newRow("tab") << QChar(u'\t');
+    QTest::newRow("no-break space") << QChar(0x00A0);
+    QTest::newRow("soft hyphen") << QChar(0x00AD);
+    QTest::newRow("control character") << QChar(0x0001);
+}
+
+void TestMemo::markedInvisibleCharacterShows()
+{
+    QFETCH(QChar, invisible);
+    memo->loadText(QStringLiteral("ab") + invisible + QStringLiteral("cd"));
+    memo->setCharacterMark([invisible](QChar c) { return c == invisible; });
+    QVERIFY(paintsColour(memo->viewport(), QColor(255, 214, 102)));
 }
 
 void TestMemo::markingCoversOnlyWhatIsShown()
