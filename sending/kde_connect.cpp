@@ -4,12 +4,31 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
 
 const QStringList kListArguments = {QStringLiteral("--list-available"),
                                     QStringLiteral("--id-name-only")};
+
+bool saysAnyOf(const QString& errors, std::initializer_list<const char*> phrases)
+{
+    return std::any_of(phrases.begin(), phrases.end(), [&](const char* phrase) {
+        return errors.contains(QLatin1String(phrase), Qt::CaseInsensitive);
+    });
+}
+
+// What the program's own words say went wrong, as far as we know them.
+KdeConnect::Failure failureSaid(const QString& errors)
+{
+    if (saysAnyOf(errors, {"not connected to d-bus", "dbus_session_bus_address",
+                           "autolaunch a dbus-daemon"}))
+        return KdeConnect::Failure::NoSessionBus;
+    if (saysAnyOf(errors, {"not running", "serviceunknown", "not provided by any"}))
+        return KdeConnect::Failure::NotRunning;
+    return KdeConnect::Failure::CommandFailed;
+}
 
 } // namespace
 
@@ -18,7 +37,9 @@ KdeConnect::KdeConnect(QObject* parent)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(kTimeoutMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { fail(Failure::TimedOut, QString()); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        fail(sending_ ? Failure::SendTimedOut : Failure::ListingTimedOut, QString());
+    });
 }
 
 KdeConnect::~KdeConnect()
@@ -32,6 +53,11 @@ QString KdeConnect::messageText(const QString& text)
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(u'\r', u'\n');
     return message;
+}
+
+bool KdeConnect::fitsOneArgument(const QString& text)
+{
+    return messageText(text).toUtf8().size() < kMaxArgumentBytes;
 }
 
 QList<KdeConnect::Device> KdeConnect::parseDevices(const QByteArray& output)
@@ -52,30 +78,31 @@ QList<KdeConnect::Device> KdeConnect::parseDevices(const QByteArray& output)
 
 void KdeConnect::listDevices()
 {
-    run(kListArguments,
+    run(kListArguments, false,
         [this](const QByteArray& output) { emit devicesListed(parseDevices(output)); });
 }
 
 void KdeConnect::sendSms(const QString& deviceId, const QString& number, const QString& text)
 {
-    run(kListArguments, [this, deviceId, number, text](const QByteArray& output) {
+    run(kListArguments, false, [this, deviceId, number, text](const QByteArray& output) {
         const QList<Device> devices = parseDevices(output);
         const bool reachable =
             std::any_of(devices.cbegin(), devices.cend(),
                         [&](const Device& device) { return device.id == deviceId; });
         if (!reachable) {
-            emit failed(Failure::NoDevice, QString());
+            emit failed(Failure::NoDevice, QString(), 0);
             return;
         }
         run({QStringLiteral("--device"), deviceId, QStringLiteral("--destination"), number,
              QStringLiteral("--send-sms"), messageText(text)},
-            [this](const QByteArray&) { emit sent(); });
+            true, [this](const QByteArray&) { emit sent(); });
     });
 }
 
-void KdeConnect::run(const QStringList& arguments, std::function<void(const QByteArray&)> done)
+void KdeConnect::run(const QStringList& arguments, bool sending, std::function<void(const QByteArray&)> done)
 {
     finish();
+    sending_ = sending;
     auto* process = new QProcess(this);
     process_ = process;
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
@@ -86,35 +113,39 @@ void KdeConnect::run(const QStringList& arguments, std::function<void(const QByt
         if (error == QProcess::FailedToStart)
             fail(QStandardPaths::findExecutable(QString::fromLatin1(kProgram)).isEmpty()
                      ? Failure::NotInstalled
-                     : Failure::CommandFailed,
+                     : Failure::CannotStart,
                  process->errorString());
     });
     connect(process, &QProcess::finished, this,
             [this, process, done](int exitCode, QProcess::ExitStatus status) {
                 if (process != process_)
                     return;
-                const QByteArray output = process->readAllStandardOutput();
-                // Its last line says why; the lines before are Qt's and D-Bus's
-                // warnings on the way.
-                const QString errors = QString::fromUtf8(process->readAllStandardError())
-                                           .trimmed()
-                                           .section(u'\n', -1)
-                                           .trimmed();
-                if (status != QProcess::NormalExit || exitCode != 0) {
-                    fail(Failure::CommandFailed,
-                         errors.isEmpty() ? QStringLiteral("exit code %1").arg(exitCode) : errors);
-                    return;
-                }
-                finish();
-                done(output);
+                handleExit(process, status == QProcess::NormalExit ? exitCode : -1, done);
             });
     timer_.start();
     process->start(QString::fromLatin1(kProgram), arguments);
 }
 
+void KdeConnect::handleExit(QProcess* process, int exitCode,
+                          const std::function<void(const QByteArray&)>& done)
+{
+    const QByteArray output = process->readAllStandardOutput();
+    // Its last line says why; the lines before are Qt's and D-Bus's warnings
+    // on the way.
+    const QString errors =
+        QString::fromUtf8(process->readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
+    if (exitCode != 0) {
+        fail(failureSaid(errors), errors, exitCode);
+        return;
+    }
+    finish();
+    done(output);
+}
+
 void KdeConnect::finish()
 {
     timer_.stop();
+    sending_ = false;
     QProcess* process = std::exchange(process_, nullptr);
     if (!process)
         return;
@@ -125,8 +156,8 @@ void KdeConnect::finish()
     process->deleteLater();
 }
 
-void KdeConnect::fail(Failure failure, const QString& message)
+void KdeConnect::fail(Failure failure, const QString& detail, int exitCode)
 {
     finish();
-    emit failed(failure, message);
+    emit failed(failure, detail, exitCode);
 }

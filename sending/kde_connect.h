@@ -18,6 +18,9 @@ class KdeConnect : public QObject {
 public:
     static constexpr int kTimeoutMs = 15000;
     static constexpr auto kProgram = "kdeconnect-cli";
+    // The most bytes one argument may hold on Linux (MAX_ARG_STRLEN, 32
+    // pages), its terminating NUL included.
+    static constexpr qsizetype kMaxArgumentBytes = 32 * 4096;
 
     struct Device {
         QString id;
@@ -26,10 +29,14 @@ public:
     };
 
     enum class Failure {
-        NotInstalled,  // the program is not there
-        NoDevice,      // the phone is not paired or not within reach
-        CommandFailed, // the program said why; see the message
-        TimedOut       // no answer in time: a send may still have gone out
+        NotInstalled,    // the program is not there
+        CannotStart,     // it is there, but the system would not start it
+        NoDevice,        // the phone is not paired or not within reach
+        NotRunning,      // KDE Connect's own service does not answer
+        NoSessionBus,    // no desktop session bus to reach the service on
+        CommandFailed,   // any other failure: see the exit code
+        ListingTimedOut, // no list of phones in time: nothing was sent
+        SendTimedOut     // no answer to a send in time: it may still go out
     };
 
     explicit KdeConnect(QObject* parent = nullptr);
@@ -38,6 +45,8 @@ public:
     // Tests shorten it.
     void setTimeout(int milliseconds) { timer_.setInterval(milliseconds); }
     bool isBusy() const { return process_ != nullptr; }
+    // Whether the message itself is being handed over (not the phones listed).
+    bool isSending() const { return process_ != nullptr && sending_; }
 
     // Raises devicesListed() or failed().
     void listDevices();
@@ -50,20 +59,29 @@ public:
 
     // The text as the phone gets it: every line break one LF.
     static QString messageText(const QString& text);
+    // Whether the text can be handed over as one argument of the program.
+    static bool fitsOneArgument(const QString& text);
     // "kdeconnect-cli --list-available --id-name-only" output: "<id> <name>".
     static QList<Device> parseDevices(const QByteArray& output);
 
 signals:
     void devicesListed(const QList<KdeConnect::Device>& devices);
     void sent();
-    void failed(KdeConnect::Failure failure, const QString& message);
+    // detail: the program's own last line of errors, or the system's reason
+    // it did not start; exitCode: the program's, when it ended with one.
+    void failed(KdeConnect::Failure failure, const QString& detail, int exitCode);
 
 private:
     // Runs the program; done gets its standard output after a clean exit.
-    void run(const QStringList& arguments, std::function<void(const QByteArray&)> done);
+    // sending: the run hands the message over.
+    void run(const QStringList& arguments, bool sending, std::function<void(const QByteArray&)> done);
+    // exitCode -1: the program crashed.
+    void handleExit(QProcess* process, int exitCode,
+                    const std::function<void(const QByteArray&)>& done);
     void finish();
-    void fail(Failure failure, const QString& message);
+    void fail(Failure failure, const QString& detail, int exitCode = 0);
 
     QProcess* process_ = nullptr;
+    bool sending_ = false;
     QTimer timer_;
 };

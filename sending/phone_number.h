@@ -7,12 +7,27 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
-
 namespace phonenumber {
 
+// No number has more digits, its international prefix ("+" or "00") aside.
+inline constexpr int kMaxDigits = 15;
+
+enum class Problem {
+    None,
+    Empty,         // nothing but white space
+    Characters,    // a character no number holds, or fewer than 3 digits
+    TooManyDigits  // more than one number run together, as often as not
+};
+
+struct Checked {
+    QString number; // empty unless problem is None
+    Problem problem = Problem::None;
+};
+
 // The number as digits with its leading "+", when the text holds only digits,
-// one leading "+", spaces, "-", "/", "(" and ")", and at least 3 digits.
-std::optional<QString> normalised(QStringView typed);
+// one leading "+", spaces, "-", "/", "(" and ")", at least 3 digits and at
+// most kMaxDigits. A "(0)" right after the country code of an international
+// number is the trunk prefix used at home only, and is dropped.
+Checked checked(QStringView typed);
 
 } // namespace phonenumber

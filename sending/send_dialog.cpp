@@ -1,7 +1,9 @@
 #include "send_dialog.h"
 
+#include "editor/sms_cost.h"
 #include "sending/phone_number.h"
 #include "toolkit/layout.h"
+#include "toolkit/message_box.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,7 +12,74 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Up to this many SMS go without a question; a text that costs more asks.
+constexpr int kPartsWithoutAsking = 3;
+
+const QString kSendStopped = QStringLiteral(
+    "Posielanie bolo zastavené. KDE Connect už mohol správu odovzdať telefónu, takže ešte môže "
+    "odísť: ak ju pošlete znova, môže prísť dvakrát.");
+
+QString numberProblem(phonenumber::Problem problem)
+{
+    switch (problem) {
+    case phonenumber::Problem::Empty:
+        return QStringLiteral("Zadajte telefónne číslo príjemcu.");
+    case phonenumber::Problem::TooManyDigits:
+        return QStringLiteral("Telefónne číslo má viac ako %1 číslic. Zadajte iba jedno číslo.")
+            .arg(phonenumber::kMaxDigits);
+    case phonenumber::Problem::Characters:
+    case phonenumber::Problem::None:
+        break;
+    }
+    return QStringLiteral("Telefónne číslo môže obsahovať iba číslice, jedno „+“ na začiatku, "
+                          "medzery a znaky - / ( ), a aspoň 3 číslice.");
+}
+
+// What went wrong and what to do, in the user's words.
+QString failureText(KdeConnect::Failure failure, int exitCode)
+{
+    switch (failure) {
+    case KdeConnect::Failure::NotInstalled:
+        return QStringLiteral("KDE Connect nie je nainštalovaný. Nainštalujte balík kdeconnect "
+                              "(sudo apt install kdeconnect) a spárujte s ním svoj telefón.");
+    case KdeConnect::Failure::CannotStart:
+        return QStringLiteral("Príkaz kdeconnect-cli sa nepodarilo spustiť. Skúste to znova; ak "
+                              "to nepomôže, preinštalujte balík kdeconnect.");
+    case KdeConnect::Failure::NoDevice:
+        return QStringLiteral("Nenašiel sa žiadny spárovaný telefón v dosahu. Zapnite KDE "
+                              "Connect v telefóne a spárujte ho s týmto počítačom.");
+    case KdeConnect::Failure::NotRunning:
+        return QStringLiteral("KDE Connect na tomto počítači nebeží. Spustite ho (KDE Connect v "
+                              "ponuke aplikácií) a skúste to znova.");
+    case KdeConnect::Failure::NoSessionBus:
+        return QStringLiteral("KDE Connect sa nedá zastihnúť: chýba zbernica D-Bus prihlásenej "
+                              "pracovnej plochy. Spustite Zelvik v grafickom prostredí, do "
+                              "ktorého ste prihlásený, a skúste to znova.");
+    case KdeConnect::Failure::CommandFailed:
+        if (exitCode < 0)
+            return QStringLiteral("Príkaz kdeconnect-cli neočakávane spadol. Skúste to znova.");
+        return QStringLiteral("Príkaz kdeconnect-cli skončil s chybou %1. Skúste to znova; ak "
+                              "chyba trvá, reštartujte KDE Connect.")
+            .arg(exitCode);
+    case KdeConnect::Failure::ListingTimedOut:
+        return QStringLiteral("KDE Connect neodpovedal do %1 sekúnd pri hľadaní telefónov. Nič "
+                              "nebolo poslané; skúste to znova.")
+            .arg(KdeConnect::kTimeoutMs / 1000);
+    case KdeConnect::Failure::SendTimedOut:
+        break;
+    }
+    return QStringLiteral("KDE Connect neodpovedal do %1 sekúnd. Správa mu už mohla byť "
+                          "odovzdaná: ak ju pošlete znova, môže prísť dvakrát.")
+        .arg(KdeConnect::kTimeoutMs / 1000);
+}
+
+} // namespace
 
 SendDialog::SendDialog(QWidget* parent)
     : QDialog(parent, kDialogWindowFlags)
@@ -62,6 +131,13 @@ SendDialog::SendDialog(QWidget* parent)
     connect(&connection_, &KdeConnect::failed, this, &SendDialog::showFailure);
 }
 
+SendDialog::~SendDialog()
+{
+    // No box can show while the program goes; the message may go all the same.
+    if (connection_.isSending())
+        qWarning("%s", qPrintable(kSendStopped));
+}
+
 void SendDialog::setMessage(const QString& number, const QString& text, const QString& costLine)
 {
     numberEdit_->setText(number);
@@ -82,14 +158,27 @@ void SendDialog::setLastDevice(const QString& deviceId)
 void SendDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    listDevices();
+    // Opening lists the phones. A restore after minimising keeps the outcome
+    // shown, and a new list while something runs would end that run.
+    if (!event->spontaneous() && !connection_.isBusy())
+        listDevices();
 }
 
 void SendDialog::done(int result)
 {
+    const bool sendStopped = connection_.isSending();
     connection_.cancel();
     setBusy(false, QString());
     QDialog::done(result);
+    // Told from an event of its own once the dialog is gone: the close may
+    // be the program's at its end, which no box may hold up.
+    if (sendStopped)
+        QTimer::singleShot(0, this, &SendDialog::tellSendStopped);
+}
+
+void SendDialog::tellSendStopped()
+{
+    askQuestion(parentWidget(), kSendStopped, BoxType::Information, BoxButtons::Ok);
 }
 
 void SendDialog::listDevices()
@@ -112,16 +201,14 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
     }
     deviceCombo_->setCurrentIndex(qMax(0, deviceCombo_->findData(chosen)));
     if (devices.isEmpty())
-        showFailure(KdeConnect::Failure::NoDevice, QString());
+        showFailure(KdeConnect::Failure::NoDevice, QString(), 0);
 }
 
 void SendDialog::send()
 {
-    const std::optional<QString> number = phonenumber::normalised(numberEdit_->text());
-    if (!number) {
-        showStatus(QStringLiteral("Telefónne číslo môže obsahovať iba číslice, jedno „+“ na "
-                                  "začiatku, medzery a znaky - / ( ), a aspoň 3 číslice."),
-                   true);
+    const phonenumber::Checked number = phonenumber::checked(numberEdit_->text());
+    if (number.problem != phonenumber::Problem::None) {
+        showStatus(numberProblem(number.problem), true);
         numberEdit_->setFocus();
         return;
     }
@@ -129,13 +216,30 @@ void SendDialog::send()
         showStatus(QStringLiteral("Správa je prázdna, nie je čo poslať."), true);
         return;
     }
+    if (!KdeConnect::fitsOneArgument(text_)) {
+        showStatus(QStringLiteral("Text je príliš dlhý na poslanie cez telefón. Skráťte ho alebo "
+                                  "ho rozdeľte na viac správ."),
+                   true);
+        return;
+    }
     if (deviceCombo_->count() == 0) {
         listDevices();
         return;
     }
+    if (!costConfirmed())
+        return;
     sendingTo_ = deviceCombo_->currentData().toString();
     setBusy(true, QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
-    connection_.sendSms(sendingTo_, *number, text_);
+    connection_.sendSms(sendingTo_, number.number, text_);
+}
+
+bool SendDialog::costConfirmed()
+{
+    const int parts = sms::costOf(text_).parts;
+    if (parts <= kPartsWithoutAsking)
+        return true;
+    return askQuestion(this, QStringLiteral("Správa sa pošle ako %1 SMS. Poslať ?").arg(parts),
+                       BoxType::Confirmation, BoxButtons::YesNoDefaultNo) == Answer::Yes;
 }
 
 void SendDialog::showSent()
@@ -152,30 +256,12 @@ void SendDialog::showSent()
     emit sentThrough(sendingTo_);
 }
 
-void SendDialog::showFailure(KdeConnect::Failure failure, const QString& message)
+void SendDialog::showFailure(KdeConnect::Failure failure, const QString& detail, int exitCode)
 {
     setBusy(false, QString());
-    switch (failure) {
-    case KdeConnect::Failure::NotInstalled:
-        showStatus(QStringLiteral("KDE Connect nie je nainštalovaný. Nainštalujte balík kdeconnect "
-                                  "(sudo apt install kdeconnect) a spárujte s ním svoj telefón."),
-                   true);
-        break;
-    case KdeConnect::Failure::NoDevice:
-        showStatus(QStringLiteral("Nenašiel sa žiadny spárovaný telefón v dosahu. Zapnite KDE "
-                                  "Connect v telefóne a spárujte ho s týmto počítačom."),
-                   true);
-        break;
-    case KdeConnect::Failure::CommandFailed:
-        showStatus(QStringLiteral("KDE Connect hlási chybu: %1").arg(message), true);
-        break;
-    case KdeConnect::Failure::TimedOut:
-        showStatus(QStringLiteral("KDE Connect neodpovedal do %1 sekúnd. Správa mu už mohla byť "
-                                  "odovzdaná: ak ju pošlete znova, môže prísť dvakrát.")
-                       .arg(KdeConnect::kTimeoutMs / 1000),
-                   true);
-        break;
-    }
+    // The program's own line, for whoever helps the user further.
+    const QString text = failureText(failure, exitCode);
+    showStatus(detail.isEmpty() ? text : text + QStringLiteral("\nPodrobnosti: ") + detail, true);
 }
 
 void SendDialog::setBusy(bool busy, const QString& status)

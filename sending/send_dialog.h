@@ -18,6 +18,8 @@ class SendDialog : public QDialog {
     Q_OBJECT
 public:
     explicit SendDialog(QWidget* parent = nullptr);
+    // The program going away ends a running send too.
+    ~SendDialog() override;
 
     // What the dialog shows: the recipient's number as typed, the text with
     // what it costs, and the phone used last, offered first.
@@ -32,15 +34,19 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing stops waiting for KDE Connect.
+    // Closing stops waiting for KDE Connect; a send stopped so may still go
+    // out, and the user is told so.
     void done(int result) override;
 
 private:
     void listDevices();
     void showDevices(const QList<KdeConnect::Device>& devices);
     void send();
+    // A text of more SMS than usual goes only when the user confirms its cost.
+    bool costConfirmed();
     void showSent();
-    void showFailure(KdeConnect::Failure failure, const QString& message);
+    void showFailure(KdeConnect::Failure failure, const QString& detail, int exitCode);
+    void tellSendStopped();
     void setBusy(bool busy, const QString& status);
     void showStatus(const QString& status, bool failure);
 

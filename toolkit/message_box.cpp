@@ -38,6 +38,13 @@ Answer askQuestion(QWidget* parent, const QString& text, BoxType type, BoxButton
         defaultButton = add(Answer::Yes, QStringLiteral("&Yes"), QMessageBox::YesRole);
         escapeButton = add(Answer::No, QStringLiteral("&No"), QMessageBox::NoRole);
         break;
+    case BoxButtons::YesNoDefaultNo:
+        add(Answer::Yes, QStringLiteral("&Yes"), QMessageBox::YesRole);
+        defaultButton = escapeButton = add(Answer::No, QStringLiteral("&No"), QMessageBox::NoRole);
+        break;
+    case BoxButtons::Ok:
+        defaultButton = escapeButton = add(Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
     box.setEscapeButton(escapeButton);
@@ -46,7 +53,17 @@ Answer askQuestion(QWidget* parent, const QString& text, BoxType type, BoxButton
     for (const Choice& choice : choices)
         if (box.clickedButton() == choice.button)
             return choice.answer;
-    return buttons == BoxButtons::YesNo ? Answer::No : Answer::Cancel;
+    switch (buttons) {
+    case BoxButtons::YesNo:
+    case BoxButtons::YesNoDefaultNo:
+        return Answer::No;
+    case BoxButtons::Ok:
+        return Answer::Ok;
+    case BoxButtons::YesNoCancel:
+    case BoxButtons::OkCancel:
+        break;
+    }
+    return Answer::Cancel;
 }
 
 QString applicationTitle()

@@ -11,12 +11,13 @@
 class QWidget;
 
 enum class BoxType { Information, Confirmation };
-enum class BoxButtons { YesNoCancel, OkCancel, YesNo };
+// YesNoDefaultNo: Enter answers No, for a step that costs the user money.
+enum class BoxButtons { YesNoCancel, OkCancel, YesNo, YesNoDefaultNo, Ok };
 enum class Answer { Yes, No, Ok, Cancel };
 
 // Modal box with the caption "Information" or "Confirm". Enter answers OK when
-// the box has it, else Yes; Esc and the close button answer Cancel when the
-// box has it, else No.
+// the box has it, else Yes (No where the buttons say so); Esc and the close
+// button answer Cancel when the box has it, else No, else OK.
 Answer askQuestion(QWidget* parent, const QString& text, BoxType type, BoxButtons buttons);
 
 // The program file's name up to its first full stop, the first letter as it

@@ -32,6 +32,9 @@ public:
         write("send-mode", sendMode);
     }
 
+    // Ends a call of the mode "wait", which then succeeds.
+    void release() const { write("release", QByteArray()); }
+
     // Each call's arguments, as the program got them.
     QList<QStringList> calls() const
     {

@@ -9,6 +9,8 @@
 
 #include <QStandardPaths>
 
+Q_DECLARE_METATYPE(phonenumber::Problem)
+
 namespace {
 
 const QStringList kList = {"--list-available", "--id-name-only"};
@@ -26,45 +28,69 @@ private slots:
     void failures_data();
     void failures();
     void notInstalled();
-    void textTooLongToStart();
+    void oneArgumentLimit_data();
+    void oneArgumentLimit();
     void realProgramWithoutDaemon();
 };
 
 void TestKdeConnect::numbers_data()
 {
+    using phonenumber::Problem;
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("normalised"); // empty: refused
+    QTest::addColumn<Problem>("problem");
     QTest::newRow("digits") << "0903123456"
-                            << "0903123456";
+                            << "0903123456" << Problem::None;
     QTest::newRow("international with spaces") << "+421 903 123 456"
-                                               << "+421903123456";
+                                               << "+421903123456" << Problem::None;
     QTest::newRow("dashes, slash, brackets") << "(02) 123-45/67"
-                                             << "021234567";
+                                             << "021234567" << Problem::None;
     QTest::newRow("three digits") << "112"
-                                  << "112";
+                                  << "112" << Problem::None;
+    QTest::newRow("trunk prefix after +421") << "+421 (0)905 123 456"
+                                             << "+421905123456" << Problem::None;
+    QTest::newRow("trunk prefix after 0044, spaced") << "0044 ( 0 ) 20 7946 0000"
+                                                     << "00442079460000" << Problem::None;
+    QTest::newRow("(0) without a country code stays") << "(0)905 123 456"
+                                                      << "0905123456" << Problem::None;
+    QTest::newRow("(0) further in stays") << "+421 905 (0)12"
+                                          << "+421905012" << Problem::None;
+    QTest::newRow("15 digits after +") << "+123 456 789 012 345"
+                                       << "+123456789012345" << Problem::None;
+    QTest::newRow("15 digits after 00") << "00123456789012345"
+                                        << "00123456789012345" << Problem::None;
+    QTest::newRow("16 digits after +") << "+1234567890123456"
+                                       << "" << Problem::TooManyDigits;
+    QTest::newRow("16 digits") << "1234567890123456"
+                               << "" << Problem::TooManyDigits;
+    QTest::newRow("two numbers run together") << "0905 123 456 / 0911 222 333"
+                                              << "" << Problem::TooManyDigits;
     QTest::newRow("two digits") << "+12"
-                                << "";
+                                << "" << Problem::Characters;
     QTest::newRow("empty") << ""
-                           << "";
+                           << "" << Problem::Empty;
+    QTest::newRow("spaces only") << "   "
+                                 << "" << Problem::Empty;
     QTest::newRow("plus inside") << "0903+123"
-                                 << "";
+                                 << "" << Problem::Characters;
     QTest::newRow("two plus signs") << "++421903"
-                                    << "";
+                                    << "" << Problem::Characters;
     QTest::newRow("letters") << "0903 ABC"
-                             << "";
+                             << "" << Problem::Characters;
     QTest::newRow("semicolon") << "0903;112"
-                               << "";
+                               << "" << Problem::Characters;
     QTest::newRow("tab inside") << "0903\t123"
-                                << "";
+                                << "" << Problem::Characters;
 }
 
 void TestKdeConnect::numbers()
 {
     QFETCH(QString, typed);
     QFETCH(QString, normalised);
-    const std::optional<QString> number = phonenumber::normalised(typed);
-    QCOMPARE(number.value_or(QString()), normalised);
-    QCOMPARE(number.has_value(), !normalised.isEmpty());
+    QFETCH(phonenumber::Problem, problem);
+    const phonenumber::Checked checked = phonenumber::checked(typed);
+    QCOMPARE(checked.number, normalised);
+    QCOMPARE(checked.problem, problem);
 }
 
 void TestKdeConnect::messageTextBreaks()
@@ -106,23 +132,30 @@ void TestKdeConnect::sendsAsArguments()
 
 void TestKdeConnect::failures_data()
 {
+    using Failure = KdeConnect::Failure;
     QTest::addColumn<QByteArray>("listMode");
     QTest::addColumn<QByteArray>("sendMode");
     QTest::addColumn<KdeConnect::Failure>("failure");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("calls");
     QTest::newRow("no phone within reach")
-        << QByteArray("none") << QByteArray("ok") << KdeConnect::Failure::NoDevice << "" << 1;
-    QTest::newRow("listing fails")
-        << QByteArray("error") << QByteArray("ok") << KdeConnect::Failure::CommandFailed
-        << "error: the KDE Connect daemon is not running" << 1;
-    QTest::newRow("send fails") << QByteArray("devices") << QByteArray("error")
-                                << KdeConnect::Failure::CommandFailed
-                                << "error: the KDE Connect daemon is not running" << 2;
-    QTest::newRow("listing hangs")
-        << QByteArray("hang") << QByteArray("ok") << KdeConnect::Failure::TimedOut << "" << 1;
+        << QByteArray("none") << QByteArray("ok") << Failure::NoDevice << "" << 0 << 1;
+    QTest::newRow("listing: KDE Connect not running")
+        << QByteArray("error") << QByteArray("ok") << Failure::NotRunning
+        << "error: the KDE Connect daemon is not running" << 1 << 1;
+    QTest::newRow("send: KDE Connect not running")
+        << QByteArray("devices") << QByteArray("error") << Failure::NotRunning
+        << "error: the KDE Connect daemon is not running" << 1 << 2;
+    QTest::newRow("no session bus")
+        << QByteArray("devices") << QByteArray("nobus") << Failure::NoSessionBus
+        << "error: Not connected to D-Bus server" << 1 << 2;
+    QTest::newRow("exit code without a word")
+        << QByteArray("devices") << QByteArray("exit3") << Failure::CommandFailed << "" << 3 << 2;
+    QTest::newRow("listing hangs") << QByteArray("hang") << QByteArray("ok")
+                                   << Failure::ListingTimedOut << "" << 0 << 1;
     QTest::newRow("send hangs") << QByteArray("devices") << QByteArray("hang")
-                                << KdeConnect::Failure::TimedOut << "" << 2;
+                                << Failure::SendTimedOut << "" << 0 << 2;
 }
 
 void TestKdeConnect::failures()
@@ -130,7 +163,8 @@ void TestKdeConnect::failures()
     QFETCH(QByteArray, listMode);
     QFETCH(QByteArray, sendMode);
     QFETCH(KdeConnect::Failure, failure);
-    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    QFETCH(int, exitCode);
     QFETCH(int, calls);
     KdeConnectStandIn standIn;
     standIn.answer(listMode, sendMode);
@@ -141,7 +175,8 @@ void TestKdeConnect::failures()
     connection.sendSms("abc123", "0903123456", "text");
     QVERIFY(failed.wait(5000));
     QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), failure);
-    QCOMPARE(failed.first().at(1).toString(), message);
+    QCOMPARE(failed.first().at(1).toString(), detail);
+    QCOMPARE(failed.first().at(2).toInt(), exitCode);
     QCOMPARE(sent.size(), 0);
     QCOMPARE(standIn.calls().size(), calls);
     QVERIFY(!connection.isBusy());
@@ -160,18 +195,45 @@ void TestKdeConnect::notInstalled()
     QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::NotInstalled);
 }
 
-void TestKdeConnect::textTooLongToStart()
+void TestKdeConnect::oneArgumentLimit_data()
 {
-    // Above what the system lets one argument hold: the program is there, but
-    // the send cannot start.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    const qsizetype most = KdeConnect::kMaxArgumentBytes - 1; // and its NUL
+    QTest::newRow("at the limit") << QString(most, u'a') << true;
+    QTest::newRow("one byte over") << QString(most + 1, u'a') << false;
+    QTest::newRow("far over") << QString(200000, u'a') << false;
+    QTest::newRow("two-byte letters at the limit")
+        << QString(most / 2, QChar(0x10D)) + QString(most % 2, u'a') << true;
+    QTest::newRow("two-byte letter over the limit")
+        << QString(most - 1, u'a') + QChar(0x10D) << false;
+    // The phone gets one LF for a CR LF.
+    QTest::newRow("CR LF counts once")
+        << QString(most - 1, u'a').insert(10, QStringLiteral("\r\n")) << true;
+}
+
+void TestKdeConnect::oneArgumentLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    QCOMPARE(KdeConnect::fitsOneArgument(text), fits);
+
+    // The system draws the line at the same place: what fits starts, what
+    // does not is refused as the program starts.
     KdeConnectStandIn standIn;
     KdeConnect connection;
+    QSignalSpy sent(&connection, &KdeConnect::sent);
     QSignalSpy failed(&connection, &KdeConnect::failed);
-    connection.sendSms("abc123", "0903123456", QString(200000, u'a'));
-    QVERIFY(failed.wait());
-    QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::CommandFailed);
-    QVERIFY(!failed.first().at(1).toString().isEmpty()); // the system's reason
-    QCOMPARE(standIn.calls().size(), 1);
+    connection.sendSms("abc123", "0903123456", text);
+    QTRY_VERIFY(!sent.isEmpty() || !failed.isEmpty());
+    QCOMPARE(sent.isEmpty(), !fits);
+    if (!fits) {
+        QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(),
+                 KdeConnect::Failure::CannotStart);
+        QVERIFY(!failed.first().at(1).toString().isEmpty()); // the system's reason
+    } else {
+        QCOMPARE(standIn.calls().last().last(), KdeConnect::messageText(text));
+    }
     QVERIFY(!connection.isBusy());
 }
 

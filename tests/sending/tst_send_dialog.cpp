@@ -4,6 +4,7 @@
 
 #include "kde_connect_stand_in.h"
 
+#include "editor/modal_answers.h"
 #include "sending/send_dialog.h"
 
 #include <QComboBox>
@@ -18,11 +19,19 @@ private slots:
     void cleanup();
 
     void offersPhonesLastUsedFirst();
+    void numbers_data();
+    void numbers();
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
+    void costAskedAboveThreeSms_data();
+    void costAskedAboveThreeSms();
     void outcomes_data();
     void outcomes();
+    void sendOutlivesHidingAndMinimising_data();
+    void sendOutlivesHidingAndMinimising();
+    void closingWhileSendingStopsWaiting_data();
     void closingWhileSendingStopsWaiting();
+    void programGoingWhileSending();
 
 private:
     template <typename T> T* find(const char* name) const
@@ -33,6 +42,8 @@ private:
     // Shows the dialog and waits for its list of phones.
     void open(const QString& number, const QString& text);
     void clickSendAndWait();
+    // Clicks "Poslať" and waits for the hand-over to run.
+    void startSend(const QString& number, const QString& text, const QByteArray& sendMode);
 
     std::unique_ptr<KdeConnectStandIn> standIn;
     std::unique_ptr<SendDialog> dialog;
@@ -68,6 +79,16 @@ void TestSendDialog::clickSendAndWait()
     QTRY_VERIFY_WITH_TIMEOUT(sendButton->isEnabled(), 5000);
 }
 
+void TestSendDialog::startSend(const QString& number, const QString& text,
+                               const QByteArray& sendMode)
+{
+    open(number, text);
+    standIn->answer("devices", sendMode);
+    QTest::mouseClick(find<QPushButton>("sendButton"), Qt::LeftButton);
+    QTRY_VERIFY(standIn->hungCallRuns());
+    QVERIFY(!find<QPushButton>("sendButton")->isEnabled());
+}
+
 void TestSendDialog::offersPhonesLastUsedFirst()
 {
     dialog->setLastDevice("xyz789");
@@ -83,36 +104,131 @@ void TestSendDialog::offersPhonesLastUsedFirst()
              QString::fromUtf8("SMS: 1 · Unicode · ostáva 60"));
 }
 
+void TestSendDialog::numbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent"); // empty: refused
+    QTest::addColumn<QString>("says");
+    QTest::newRow("trunk prefix dropped") << "+421 (0)905 123 456"
+                                          << "+421905123456"
+                                          << "Správa bola odovzdaná";
+    QTest::newRow("slash inside one number") << "0905/123 456"
+                                             << "0905123456"
+                                             << "Správa bola odovzdaná";
+    QTest::newRow("two numbers run together")
+        << "0905 123 456 / 0911 222 333"
+        << ""
+        << "Telefónne číslo má viac ako 15 číslic. Zadajte iba jedno číslo.";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Zadajte telefónne číslo príjemcu.";
+    QTest::newRow("spaces only") << "  "
+                                 << ""
+                                 << "Zadajte telefónne číslo príjemcu.";
+    QTest::newRow("letters in the number") << "0903 abc"
+                                           << ""
+                                           << "Telefónne číslo môže obsahovať iba číslice";
+    QTest::newRow("two digits") << "+12"
+                                << ""
+                                << "Telefónne číslo môže obsahovať iba číslice";
+    QTest::newRow("a second plus") << "+421+903"
+                                   << ""
+                                   << "Telefónne číslo môže obsahovať iba číslice";
+}
+
+void TestSendDialog::numbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(QString, says);
+    open(typed, "Ahoj");
+    clickSendAndWait();
+    QVERIFY2(status().startsWith(says), qPrintable(status()));
+    const QStringList lastCall = standIn->calls().last();
+    if (sent.isEmpty()) {
+        QCOMPARE(lastCall, (QStringList{"--list-available", "--id-name-only"}));
+    } else {
+        QCOMPARE(lastCall, (QStringList{"--device", "abc123", "--destination", sent, "--send-sms",
+                                        "Ahoj"}));
+    }
+}
+
 void TestSendDialog::refusedBeforeAnythingRuns_data()
 {
-    QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("says");
-    QTest::newRow("letters in the number") << "0903 abc"
-                                           << "text"
-                                           << "Telefónne číslo";
-    QTest::newRow("two digits") << "+12"
-                                << "text"
-                                << "Telefónne číslo";
-    QTest::newRow("a second plus") << "+421+903"
-                                   << "text"
-                                   << "Telefónne číslo";
-    QTest::newRow("empty text") << "0903123456"
-                                << ""
+    QTest::newRow("empty text") << ""
                                 << "Správa je prázdna";
+    QTest::newRow("text longer than one argument")
+        << QString(KdeConnect::kMaxArgumentBytes, u'a')
+        << "Text je príliš dlhý na poslanie cez telefón.";
 }
 
 void TestSendDialog::refusedBeforeAnythingRuns()
 {
-    QFETCH(QString, number);
     QFETCH(QString, text);
     QFETCH(QString, says);
-    open(number, text);
+    open("0903123456", text);
+    ModalAnswers answers; // none expected
     QTest::mouseClick(find<QPushButton>("sendButton"), Qt::LeftButton);
     QVERIFY2(status().startsWith(says), qPrintable(status()));
+    QVERIFY(find<QLabel>("sendStatusLabel")->property("failure").toBool());
     QCOMPARE(standIn->calls().size(), 1); // the list when it opened
     QVERIFY(dialog->isVisible());
     QCOMPARE(sentThrough->size(), 0);
+    QCOMPARE(answers.unexpected, QStringList());
+}
+
+void TestSendDialog::costAskedAboveThreeSms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::addColumn<QString>("answer");   // a button, or "Enter"
+    QTest::addColumn<bool>("sends");
+    const QString gsm3(3 * 153, u'a');
+    const QString unicode3(3 * 67, QChar(0x10D));
+    QTest::newRow("3 SMS go unasked") << gsm3 << "" << "" << true;
+    QTest::newRow("3 Unicode SMS go unasked") << unicode3 << "" << "" << true;
+    QTest::newRow("4 SMS, Yes") << gsm3 + u'a' << "Správa sa pošle ako 4 SMS. Poslať ?"
+                                << "&Yes" << true;
+    QTest::newRow("4 Unicode SMS, No") << unicode3 + u'a' << "Správa sa pošle ako 4 SMS. Poslať ?"
+                                       << "&No" << false;
+    QTest::newRow("12 SMS, Enter means No")
+        << QString(12 * 153, u'a') << "Správa sa pošle ako 12 SMS. Poslať ?" << "Enter" << false;
+}
+
+void TestSendDialog::costAskedAboveThreeSms()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(bool, sends);
+    open("0903123456", text);
+    ModalAnswers answers;
+    std::shared_ptr<SeenBox> seen;
+    if (answer == u"Enter") {
+        seen = std::make_shared<SeenBox>();
+        answers.expect([seen](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            seeBox(box, *seen, QString());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    } else if (!answer.isEmpty()) {
+        seen = answers.expectBox(answer);
+    }
+    clickSendAndWait();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected, QStringList());
+    if (seen) {
+        QCOMPARE(seen->text, question);
+        QCOMPARE(seen->buttons, (QStringList{"&Yes", "&No"}));
+    }
+    const QStringList lastCall = standIn->calls().last();
+    QCOMPARE(lastCall.contains("--send-sms"), sends);
+    QCOMPARE(sentThrough->isEmpty(), !sends);
+    if (sends)
+        QCOMPARE(lastCall.last(), text);
 }
 
 void TestSendDialog::outcomes_data()
@@ -127,14 +243,32 @@ void TestSendDialog::outcomes_data()
                                  << true;
     QTest::newRow("phone gone out of reach") << QByteArray("ok") << QByteArray("none")
                                              << "Nenašiel sa žiadny spárovaný telefón" << false;
-    QTest::newRow("command fails") << QByteArray("error") << QByteArray("devices")
-                                   << "KDE Connect hlási chybu: error: the KDE Connect daemon "
-                                      "is not running"
-                                   << false;
-    QTest::newRow("no answer") << QByteArray("hang") << QByteArray("devices")
-                               << "KDE Connect neodpovedal do 15 sekúnd. Správa mu už mohla byť "
-                                  "odovzdaná"
-                               << false;
+    QTest::newRow("KDE Connect not running")
+        << QByteArray("error") << QByteArray("devices")
+        << "KDE Connect na tomto počítači nebeží. Spustite ho (KDE Connect v ponuke aplikácií) a "
+           "skúste to znova.\nPodrobnosti: error: the KDE Connect daemon is not running"
+        << false;
+    QTest::newRow("no session bus")
+        << QByteArray("nobus") << QByteArray("devices")
+        << "KDE Connect sa nedá zastihnúť: chýba zbernica D-Bus prihlásenej pracovnej plochy. "
+           "Spustite Zelvik v grafickom prostredí, do ktorého ste prihlásený, a skúste to znova."
+           "\nPodrobnosti: error: Not connected to D-Bus server"
+        << false;
+    QTest::newRow("exit code without a word")
+        << QByteArray("exit3") << QByteArray("devices")
+        << "Príkaz kdeconnect-cli skončil s chybou 3. Skúste to znova; ak chyba trvá, reštartujte "
+           "KDE Connect."
+        << false;
+    QTest::newRow("no answer to the send")
+        << QByteArray("hang") << QByteArray("devices")
+        << "KDE Connect neodpovedal do 15 sekúnd. Správa mu už mohla byť odovzdaná: ak ju pošlete "
+           "znova, môže prísť dvakrát."
+        << false;
+    QTest::newRow("no list of phones in time")
+        << QByteArray("ok") << QByteArray("hang")
+        << "KDE Connect neodpovedal do 15 sekúnd pri hľadaní telefónov. Nič nebolo poslané; "
+           "skúste to znova."
+        << false;
 }
 
 void TestSendDialog::outcomes()
@@ -152,8 +286,9 @@ void TestSendDialog::outcomes()
     if (used)
         QCOMPARE(sentThrough->first().first().toString(), QStringLiteral("abc123"));
     const auto calls = standIn->calls();
-    QCOMPARE(calls.size(), listAgainMode == "none" ? 2 : 3);
-    if (calls.size() == 3)
+    const bool sendRan = listAgainMode == "devices";
+    QCOMPARE(calls.last().contains("--send-sms"), sendRan);
+    if (sendRan)
         QCOMPARE(calls.last(), (QStringList{"--device", "abc123", "--destination", "+421903123456",
                                             "--send-sms", "Ahoj"}));
 
@@ -167,24 +302,109 @@ void TestSendDialog::outcomes()
         QTRY_VERIFY(standIn->calls().size() > calls.size());
 }
 
+void TestSendDialog::sendOutlivesHidingAndMinimising_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("hidden and shown") << "hide";
+    QTest::newRow("minimised and restored") << "minimise";
+    QTest::newRow("window state minimised and back") << "state";
+}
+
+void TestSendDialog::sendOutlivesHidingAndMinimising()
+{
+    QFETCH(QString, how);
+    dialog->setTimeout(60000);
+    startSend("0903123456", "Ahoj", "wait");
+    const QList<QStringList> calls = standIn->calls();
+    if (how == u"hide") {
+        dialog->hide();
+        dialog->show();
+    } else if (how == u"minimise") {
+        dialog->showMinimized();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()) || dialog->isMinimized());
+        dialog->showNormal();
+    } else {
+        dialog->setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowNoState);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // The send still runs, and the phones are not listed meanwhile.
+    QVERIFY(standIn->hungCallRuns());
+    QCOMPARE(standIn->calls(), calls);
+
+    standIn->release();
+    QTRY_VERIFY_WITH_TIMEOUT(!sentThrough->isEmpty(), 10000);
+    QCOMPARE(sentThrough->first().first().toString(), QStringLiteral("abc123"));
+    QVERIFY2(status().startsWith(QString::fromUtf8("Správa bola odovzdaná")), qPrintable(status()));
+    QVERIFY(find<QPushButton>("sendCancelButton")->isDefault());
+    QVERIFY(!find<QPushButton>("sendButton")->isDefault());
+}
+
+void TestSendDialog::closingWhileSendingStopsWaiting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("listMode");
+    QTest::addColumn<QByteArray>("sendMode");
+    QTest::addColumn<bool>("told"); // that the message may still go out
+    QTest::newRow("Storno") << "Storno" << QByteArray("devices") << QByteArray("hang") << true;
+    QTest::newRow("Esc") << "Esc" << QByteArray("devices") << QByteArray("hang") << true;
+    QTest::newRow("close button") << "close" << QByteArray("devices") << QByteArray("hang")
+                                  << true;
+    // Stopped while the phone was being checked: nothing was handed over.
+    QTest::newRow("Storno before the hand-over")
+        << "Storno" << QByteArray("hang") << QByteArray("ok") << false;
+}
+
 void TestSendDialog::closingWhileSendingStopsWaiting()
 {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, listMode);
+    QFETCH(QByteArray, sendMode);
+    QFETCH(bool, told);
     open("0903123456", "Ahoj");
-    standIn->answer("devices", "hang");
-    auto* sendButton = find<QPushButton>("sendButton");
-    QTest::mouseClick(sendButton, Qt::LeftButton);
+    standIn->answer(listMode, sendMode);
+    QTest::mouseClick(find<QPushButton>("sendButton"), Qt::LeftButton);
     QTRY_VERIFY(standIn->hungCallRuns());
-    QVERIFY(!sendButton->isEnabled());
-    QTest::mouseClick(find<QPushButton>("sendCancelButton"), Qt::LeftButton);
+
+    ModalAnswers answers;
+    const auto notice = told ? answers.expectBox("OK") : nullptr;
+    if (how == u"Storno")
+        QTest::mouseClick(find<QPushButton>("sendCancelButton"), Qt::LeftButton);
+    else if (how == u"Esc")
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    else
+        dialog->close();
     QVERIFY(!dialog->isVisible());
     QVERIFY(!standIn->hungCallRuns());
     QCOMPARE(sentThrough->size(), 0);
+    if (notice) {
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(notice->caption, QStringLiteral("Information"));
+        QCOMPARE(notice->text,
+                 QString::fromUtf8("Posielanie bolo zastavené. KDE Connect už mohol správu "
+                                   "odovzdať telefónu, takže ešte môže odísť: ak ju pošlete znova, "
+                                   "môže prísť dvakrát."));
+    }
 
     // Open again, it is ready for the next try.
     standIn->answer("devices", "ok");
     open("0903123456", "Ahoj");
     clickSendAndWait();
     QCOMPARE(sentThrough->size(), 1);
+    QCOMPARE(answers.unexpected, QStringList());
+}
+
+void TestSendDialog::programGoingWhileSending()
+{
+    // The dialog goes with the program's window: the send ends at once,
+    // said where it can be without a box, and nothing waits for it.
+    startSend("0903123456", "Ahoj", "hang");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Posielanie bolo zastavené. KDE Connect už mohol správu odovzdať "
+                         "telefónu, takže ešte môže odísť: ak ju pošlete znova, môže prísť "
+                         "dvakrát.");
+    dialog.reset();
+    QVERIFY(!standIn->hungCallRuns());
 }
 
 ZELVIK_TEST(TestSendDialog)

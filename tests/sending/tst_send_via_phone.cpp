@@ -74,6 +74,7 @@ private slots:
     void phoneRemembered_data();
     void phoneRemembered();
     void lastPhoneOfferedFirst();
+    void logoutWhileSending();
 
 private:
     // Starts the program with the number and the text in the editor.
@@ -231,6 +232,33 @@ void TestSendViaPhone::lastPhoneOfferedFirst()
     QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton);
     QVERIFY(!mainWindow()->isVisible());
     QVERIFY(fixture->readFile("zelvik.ini").endsWith("[phone]\r\ndevice=abc123\r\n"));
+}
+
+void TestSendViaPhone::logoutWhileSending()
+{
+    // The session ends during a send: the close sequence runs without a box,
+    // the session's end closes the dialog, which ends the send, and the
+    // windows go without waiting for anything.
+    fixture->writeFile("zelvik.ini", kSettings);
+    start("0903123456", "Ahoj");
+    standIn->answer("devices", "hang");
+    QString status;
+    bool sessionEnds = false;
+    whenModal([&](QWidget* dialog) {
+        auto* sendButton = inDialog<QPushButton>(dialog, "sendButton");
+        QTRY_VERIFY(sendButton->isEnabled());
+        QTest::mouseClick(sendButton, Qt::LeftButton);
+        QTRY_VERIFY(standIn->hungCallRuns());
+        sessionEnds = sessionEnding(false);
+        status = inDialog<QLabel>(dialog, "sendStatusLabel")->text();
+        dialog->close();
+    });
+    sendViaShortcut();
+    QVERIFY(sessionEnds);
+    QVERIFY(!standIn->hungCallRuns());
+    QCOMPARE(status, QString::fromUtf8("Posielam cez telefón Pixel 7…"));
+    fixture->stop();
+    QVERIFY(!mainWindow());
 }
 
 ZELVIK_TEST(TestSendViaPhone)

@@ -547,6 +547,14 @@ void TestControls::questionBoxAnswers_data()
     QTest::newRow("esc, OK/Cancel") << oc << info << "Esc" << int(Answer::Cancel) << "Information";
     QTest::newRow("esc answers no") << yn << confirm << "Esc" << int(Answer::No) << "Confirm";
     QTest::newRow("close answers no") << yn << confirm << "close" << int(Answer::No) << "Confirm";
+    const int ynNo = int(BoxButtons::YesNoDefaultNo);
+    QTest::newRow("enter answers no, no the default")
+        << ynNo << confirm << "Enter" << int(Answer::No) << "Confirm";
+    QTest::newRow("yes, no the default") << ynNo << confirm << "&Yes" << int(Answer::Yes)
+                                         << "Confirm";
+    const int ok = int(BoxButtons::Ok);
+    QTest::newRow("OK alone: enter") << ok << info << "Enter" << int(Answer::Ok) << "Information";
+    QTest::newRow("OK alone: esc") << ok << info << "Esc" << int(Answer::Ok) << "Information";
 }
 
 void TestControls::questionBoxAnswers()
