@@ -46,6 +46,7 @@ private slots:
     void conversionErrorAtStart_data();
     void conversionErrorAtStart();
     void stornoReloadsFromFile();
+    void stornoStopsAtConversionError_data();
     void stornoStopsAtConversionError();
     void closeAfterStoppedLoad_data();
     void closeAfterStoppedLoad();
@@ -60,7 +61,8 @@ private slots:
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
     // The user's commands, each a word and its arguments: "top", "limit 300",
-    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70", "ok".
+    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70",
+    // "click Editrunbrowser", "ok".
     void runActions(const QStringList& actions);
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -92,6 +94,8 @@ void TestSettingsFile::runActions(const QStringList& actions)
             QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
         } else if (words[0] == u"storno") {
             QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+        } else if (words[0] == u"click") {
+            QTest::mouseClick(control<QWidget>(qPrintable(words[1])), Qt::LeftButton);
         } else if (words[0] == u"sms") {
             QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
         } else {
@@ -404,22 +408,53 @@ void TestSettingsFile::stornoReloadsFromFile()
         QVERIFY(!settingStates().isChanged(setting));
 }
 
+void TestSettingsFile::stornoStopsAtConversionError_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Storno clicked") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestSettingsFile::stornoStopsAtConversionError()
 {
+    // The error box shows, and the view is left as after any "Storno": what
+    // was read before the bad value is shown, the rest is as after a
+    // start-up that stopped there.
+    QFETCH(bool, byKey);
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
     const QByteArray broken = withLine(kTwoPages, "maxchar=160", "maxchar=x");
     fixture->writeFile("zelvik.ini", broken);
     QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
     auto seen = answerBox("OK");
-    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    if (byKey)
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("'x' is not a valid integer value."));
-    QCOMPARE(seenView(), control<Panel>("pnlsetup"));
-    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Nastavenia programu "));
-    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(!control<BitButton>("BitBtn3")->isEnabled());
+    QVERIFY(control<SpeedButton>("sbtop")->isChecked());
     QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
     QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
+
+    // Back in the settings view, "Storno" and Esc are as ever: the file,
+    // mended meanwhile, is read whole.
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    ModalAnswers modals;
+    if (byKey)
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
 }
 
 void TestSettingsFile::closeAfterStoppedLoad_data()
@@ -482,9 +517,11 @@ void TestSettingsFile::closeAfterStoppedLoad_data()
         << kTwoPages << false << badLimit << badLimitError << QStringList() << "" << kTwoPages << ""
         << two;
 
-    // OK empties the page field, which the reload did not reach.
+    // OK empties the page field, which the reload did not reach. The view
+    // was left, so the user comes back and enables OK by a click.
     QTest::newRow("clean start, Storno stops at a bad limit, OK")
-        << kTwoPages << false << badLimit << badLimitError << QStringList{"ok"} << ""
+        << kTwoPages << false << badLimit << badLimitError
+        << QStringList{"settings", "click Editrunbrowser", "ok"} << ""
         << withLine(kTwoPages, "cborun=www.a.sk", "cborun=") << "" << two;
     // Emptying the list before the reload is no change of the user's.
     QTest::newRow("clean start, Storno stops at a bad count")
