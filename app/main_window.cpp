@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,6 +31,19 @@ namespace {
 constexpr int kClientWidth = 418;
 constexpr int kClientHeight = 280;
 constexpr int kSmsLineHeight = 22;
+
+// Runs a write that no box may report: a failure leaves the former file
+// whole and is only logged.
+void writeOrLog(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const Error& error) {
+        qWarning("%s", qPrintable(withFullStop(error.message())));
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+    }
+}
 
 } // namespace
 
@@ -108,6 +123,7 @@ void MainWindow::connectViews()
     bind(settingsView_, &SettingsView::confirmed, [this] {
         fillPagePicker();
         showSmsLine(settingsView_->isSmsCounting());
+        storeSmsSwitch();
     });
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
 
@@ -239,15 +255,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
 {
     if (!interactionAllowed) {
-        // No box may show: a save that fails leaves the former file whole,
-        // and the session ends all the same.
-        try {
-            saveSettings(false);
-        } catch (const Error& error) {
-            qWarning("%s", qPrintable(withFullStop(error.message())));
-        } catch (const std::exception& error) {
-            qWarning("%s", error.what());
-        }
+        // No box may show, and the session ends all the same.
+        writeOrLog([this] { saveSettings(false); });
         return true;
     }
     try {
@@ -469,9 +478,19 @@ void MainWindow::rememberPhone(const QString& deviceId)
 {
     // The message went out all the same: a phone not remembered is no reason
     // for a box over the dialog that says so.
-    try {
+    writeOrLog([&] {
         settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); });
-    } catch (const Error& error) {
-        qWarning("%s", qPrintable(withFullStop(error.message())));
-    }
+    });
+}
+
+void MainWindow::storeSmsSwitch()
+{
+    // Only a switch the user turned or the file holds: a user who never
+    // turned it on gets no section. A failure leaves it to the close.
+    if (settingStates_.atClose(Setting::SmsCount) != SettingStates::AtClose::Write)
+        return;
+    writeOrLog([this] {
+        settingsfile::saveSmsCount(settingsPath_, settingsView_->isSmsCounting(),
+                                   [] { makeFilesFolder(); });
+    });
 }

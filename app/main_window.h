@@ -106,6 +106,9 @@ private:
     // last offered first; a phone that took a message is remembered at once.
     void sendViaPhone();
     void rememberPhone(const QString& deviceId);
+    // The SMS switch confirmed by "OK" is written at once, so that "Storno"
+    // reads it back; every other setting waits for the close.
+    void storeSmsSwitch();
 
     // The settings as the views show them, with their states.
     Settings currentSettings() const;

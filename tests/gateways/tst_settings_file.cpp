@@ -57,6 +57,8 @@ private slots:
     void unreadableSettingsFile();
     void smsSwitch_data();
     void smsSwitch();
+    void smsSwitchWrittenAtOk_data();
+    void smsSwitchWrittenAtOk();
 
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
@@ -748,9 +750,10 @@ void TestSettingsFile::smsSwitch_data()
     QTest::newRow("untouched, settings confirmed")
         << stored << QStringList{"settings", "command opera", "command firefox", "ok"} << stored;
     QTest::newRow("turned on") << stored << QStringList{"settings", "sms", "ok"} << on;
+    // "OK" writes the switch into a file of its own; the close adds the rest.
     QTest::newRow("turned on without a file")
         << QByteArray() << QStringList{"settings", "sms", "ok"}
-        << fromScratch + "[sms]\r\ncount=true\r\n";
+        << "[sms]\r\ncount=true\r\n" + fromScratch;
     QTest::newRow("turned on and off again")
         << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
     QTest::newRow("turned on, Storno")
@@ -759,6 +762,12 @@ void TestSettingsFile::smsSwitch_data()
     // Once the file holds it, it is always written.
     QTest::newRow("stored off, untouched") << off << QStringList() << off;
     QTest::newRow("stored on, untouched") << on << QStringList() << on;
+    // "Storno" reads back what "OK" confirmed.
+    const QStringList confirmThenStorno = {"settings", "sms", "ok", "settings", "storno"};
+    QTest::newRow("turned on, OK, Storno") << stored << confirmThenStorno << on;
+    QTest::newRow("stored on, turned off, OK, Storno") << on << confirmThenStorno << off;
+    QTest::newRow("turned on, OK, turned off, Storno")
+        << stored << QStringList{"settings", "sms", "ok", "settings", "sms", "storno"} << on;
 }
 
 void TestSettingsFile::smsSwitch()
@@ -775,13 +784,69 @@ void TestSettingsFile::smsSwitch()
     QCOMPARE(control<BitButton>("BitBtn3")->isEnabled(),
              !control<QCheckBox>("CheckBox1")->isChecked());
     runActions(actions);
+    QCOMPARE(control<QWidget>("smsLine")->isVisible(), written.contains("count=true\r\n"));
     close();
     QVERIFY(!mainWindow()->isVisible());
     QCOMPARE(fixture->readFile("zelvik.ini"), written);
 
     fixture->stop();
     fixture->start();
-    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), written.endsWith("count=true\r\n"));
+    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), written.contains("count=true\r\n"));
+}
+
+void TestSettingsFile::smsSwitchWrittenAtOk_data()
+{
+    QTest::addColumn<QByteArray>("file"); // at start; empty: none
+    QTest::addColumn<QString>("error");   // of the start-up's load
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<QByteArray>("afterOk"); // empty: no file
+
+    const QByteArray others = "; Zelvik\n"
+                              "[formsetup]\n"
+                              "Top = true \n"
+                              "extra=kept\r\n"
+                              "[phone]\r\n"
+                              "device=abc123\r\n";
+    QTest::newRow("no file") << QByteArray() << "" << false
+                             << QByteArray("[sms]\r\ncount=true\r\n");
+    QTest::newRow("other lines kept as they are")
+        << others << "" << false << others + "[sms]\r\ncount=true\r\n";
+    QTest::newRow("stored off, replaced where it stands")
+        << "[sms]\r\ncount=false\r\n" + others << "" << false
+        << "[sms]\r\ncount=true\r\n" + others;
+    const QByteArray badLimit = withLine(kTwoPages, "maxchar=160", "maxchar=x");
+    QTest::newRow("start-up stopped by a bad limit")
+        << badLimit << "'x' is not a valid integer value." << false
+        << badLimit + "[sms]\r\ncount=true\r\n";
+    QTest::newRow("file cannot be written") << kTwoPages << "" << true << kTwoPages;
+}
+
+void TestSettingsFile::smsSwitchWrittenAtOk()
+{
+    // Only the switch is written, before any close; a write that fails is
+    // logged and shows no box.
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(bool, saveFails);
+    QFETCH(QByteArray, afterOk);
+    if (!file.isEmpty())
+        fixture->writeFile("zelvik.ini", file);
+    if (!error.isEmpty())
+        answerBox("OK");
+    fixture->start();
+    runActions({"settings", "sms"});
+    if (saveFails) {
+        Profile::setSaveFaultForTests([](const QString&) { return true; });
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Unable to write to ") +
+                                                      fixture->path("zelvik.ini") + u'.'));
+    }
+    ModalAnswers modals;
+    runActions({"ok"});
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(control<QWidget>("smsLine")->isVisible());
+    QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !afterOk.isEmpty());
+    QCOMPARE(fixture->readFile("zelvik.ini"), afterOk);
 }
 
 ZELVIK_TEST(TestSettingsFile)
