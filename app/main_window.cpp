@@ -18,6 +18,7 @@
 #include "toolkit/status_bar.h"
 #include "toolkit/window_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -213,13 +214,29 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::sessionEnding(bool interactionAllowed)
 {
+    bool canEnd = false;
     if (!interactionAllowed) {
         setViewFlag(settingsView_, true);
-        return saveSettingsAtClose(false);
+        canEnd = saveSettingsAtClose(false);
+    } else {
+        guarded(this, [&] { canEnd = closeQuery(); });
     }
-    bool canClose = false;
-    guarded(this, [&] { canClose = closeQuery(); });
-    return canClose;
+    // The session manager follows its end with the application's quit, whose
+    // close would ask and write once more; watched for until it comes. A
+    // logout cancelled elsewhere sends no quit, so a later close of the
+    // user's asks as ever.
+    if (canEnd)
+        qApp->installEventFilter(this);
+    return canEnd;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        qApp->removeEventFilter(this);
+        sessionEnded_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton* MainWindow::dialogKeyButton(int key) const
@@ -421,6 +438,9 @@ void MainWindow::stayOnTopClicked(bool onTop)
 
 bool MainWindow::closeQuery()
 {
+    // The session's end has asked and written already.
+    if (sessionEnded_)
+        return true;
     if (!editorView_->askToSaveAtClose() || !addressBookView_->askToSaveAtClose())
         return false;
     setViewFlag(settingsView_, true);
