@@ -498,9 +498,8 @@ void MainWindow::rememberPhone(const QString& deviceId)
 {
     // The message went out all the same: a phone not remembered is no reason
     // for a box over the dialog that says so.
-    writeOrLog([&] {
-        settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); });
-    });
+    writeOrLog(
+        [&] { settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); }); });
 }
 
 void MainWindow::storeSmsSwitch()

@@ -812,8 +812,7 @@ void TestSettingsFile::smsSwitchWrittenAtOk_data()
     QTest::newRow("other lines kept as they are")
         << others << "" << false << others + "[sms]\r\ncount=true\r\n";
     QTest::newRow("stored off, replaced where it stands")
-        << "[sms]\r\ncount=false\r\n" + others << "" << false
-        << "[sms]\r\ncount=true\r\n" + others;
+        << "[sms]\r\ncount=false\r\n" + others << "" << false << "[sms]\r\ncount=true\r\n" + others;
     const QByteArray badLimit = withLine(kTwoPages, "maxchar=160", "maxchar=x");
     QTest::newRow("start-up stopped by a bad limit")
         << badLimit << "'x' is not a valid integer value." << false
