@@ -18,10 +18,13 @@
 #include "toolkit/status_bar.h"
 #include "toolkit/window_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,6 +32,19 @@ namespace {
 constexpr int kClientWidth = 418;
 constexpr int kClientHeight = 280;
 constexpr int kSmsLineHeight = 22;
+
+// Runs a write that no box may report: a failure leaves the former file
+// whole and is only logged.
+void writeOrLog(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const Error& error) {
+        qWarning("%s", qPrintable(withFullStop(error.message())));
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+    }
+}
 
 } // namespace
 
@@ -108,6 +124,7 @@ void MainWindow::connectViews()
     bind(settingsView_, &SettingsView::confirmed, [this] {
         fillPagePicker();
         showSmsLine(settingsView_->isSmsCounting());
+        storeSmsSwitch();
     });
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
 
@@ -197,13 +214,29 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::sessionEnding(bool interactionAllowed)
 {
+    bool canEnd = false;
     if (!interactionAllowed) {
         setViewFlag(settingsView_, true);
-        return saveSettingsAtClose(false);
+        canEnd = saveSettingsAtClose(false);
+    } else {
+        guarded(this, [&] { canEnd = closeQuery(); });
     }
-    bool canClose = false;
-    guarded(this, [&] { canClose = closeQuery(); });
-    return canClose;
+    // The session manager follows its end with the application's quit, whose
+    // close would ask and write once more; watched for until it comes. A
+    // logout cancelled elsewhere sends no quit, so a later close of the
+    // user's asks as ever.
+    if (canEnd)
+        qApp->installEventFilter(this);
+    return canEnd;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        qApp->removeEventFilter(this);
+        sessionEnded_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton* MainWindow::dialogKeyButton(int key) const
@@ -239,15 +272,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
 {
     if (!interactionAllowed) {
-        // No box may show: a save that fails leaves the former file whole,
-        // and the session ends all the same.
-        try {
-            saveSettings(false);
-        } catch (const Error& error) {
-            qWarning("%s", qPrintable(withFullStop(error.message())));
-        } catch (const std::exception& error) {
-            qWarning("%s", error.what());
-        }
+        // No box may show, and the session ends all the same.
+        writeOrLog([this] { saveSettings(false); });
         return true;
     }
     try {
@@ -412,6 +438,9 @@ void MainWindow::stayOnTopClicked(bool onTop)
 
 bool MainWindow::closeQuery()
 {
+    // The session's end has asked and written already.
+    if (sessionEnded_)
+        return true;
     if (!editorView_->askToSaveAtClose() || !addressBookView_->askToSaveAtClose())
         return false;
     setViewFlag(settingsView_, true);
@@ -469,9 +498,18 @@ void MainWindow::rememberPhone(const QString& deviceId)
 {
     // The message went out all the same: a phone not remembered is no reason
     // for a box over the dialog that says so.
-    try {
-        settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); });
-    } catch (const Error& error) {
-        qWarning("%s", qPrintable(withFullStop(error.message())));
-    }
+    writeOrLog(
+        [&] { settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); }); });
+}
+
+void MainWindow::storeSmsSwitch()
+{
+    // Only a switch the user turned or the file holds: a user who never
+    // turned it on gets no section. A failure leaves it to the close.
+    if (settingStates_.atClose(Setting::SmsCount) != SettingStates::AtClose::Write)
+        return;
+    writeOrLog([this] {
+        settingsfile::saveSmsCount(settingsPath_, settingsView_->isSmsCounting(),
+                                   [] { makeFilesFolder(); });
+    });
 }

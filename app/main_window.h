@@ -39,7 +39,9 @@ public:
     // The close sequence as the session's end runs it; false refuses the end.
     // When the session allows no interaction, nothing asks or shows: the text
     // and the address book stay unsaved, as after "No", the settings are
-    // saved as far as they can be, and the end is never refused.
+    // saved as far as they can be, and the end is never refused. The
+    // application's quit that follows an end closes the window without
+    // asking or writing again.
     bool sessionEnding(bool interactionAllowed = true);
 
     // Reads the settings file into the views; a load that stops early
@@ -60,6 +62,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Watches the application for the quit that follows a session's end.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectViews();
@@ -106,6 +110,9 @@ private:
     // last offered first; a phone that took a message is remembered at once.
     void sendViaPhone();
     void rememberPhone(const QString& deviceId);
+    // The SMS switch confirmed by "OK" is written at once, so that "Storno"
+    // reads it back; every other setting waits for the close.
+    void storeSmsSwitch();
 
     // The settings as the views show them, with their states.
     Settings currentSettings() const;
@@ -131,6 +138,8 @@ private:
     // stopped early neither loses the stored settings nor the user's changes.
     SettingStates settingStates_;
     QString settingsPath_;
+    // The quit after a session's end came: the close asks and writes nothing.
+    bool sessionEnded_ = false;
     bool activated_ = false;
     bool placed_ = false; // centred on the screen at the first show
 };

@@ -15,6 +15,7 @@ constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
 // A section of its own, after every other: older files stay as they were.
 constexpr QStringView kSms = u"sms";
+constexpr QStringView kSmsCount = u"count";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
 
@@ -31,6 +32,19 @@ int toSettingInteger(SettingStates& states, Setting setting, const QString& text
         states.setConversionFailed(setting);
         throw;
     }
+}
+
+// Writes one value at once, every other byte of the file kept.
+void saveValue(const QString& path, QStringView section, QStringView key, const QString& value,
+               const std::function<void()>& beforeWrite)
+{
+    Profile profile = Profile::loadForUpdate(path);
+    profile.write(section, key, value);
+    if (!profile.isModified())
+        return;
+    if (beforeWrite)
+        beforeWrite();
+    profile.save(path);
 }
 
 } // namespace
@@ -70,8 +84,8 @@ void load(const QString& path, Settings& settings)
     }
     states.setLoaded(Setting::PageList);
 
-    settings.smsCount = profile.read(kSms, u"count", QStringLiteral("false")) == u"true";
-    if (profile.contains(kSms, u"count"))
+    settings.smsCount = profile.read(kSms, kSmsCount, QStringLiteral("false")) == u"true";
+    if (profile.contains(kSms, kSmsCount))
         states.setLoaded(Setting::SmsCount);
 }
 
@@ -107,7 +121,7 @@ void save(const QString& path, const Settings& settings, bool writePages,
     }
     // Last, so that a file written from nothing ends with its own section.
     if (writes(Setting::SmsCount))
-        profile.write(kSms, u"count", boolText(settings.smsCount));
+        profile.write(kSms, kSmsCount, boolText(settings.smsCount));
     if (profile.isModified()) {
         if (beforeWrite)
             beforeWrite();
@@ -123,13 +137,12 @@ QString loadPhoneDevice(const QString& path)
 void savePhoneDevice(const QString& path, const QString& deviceId,
                      const std::function<void()>& beforeWrite)
 {
-    Profile profile = Profile::loadForUpdate(path);
-    profile.write(kPhone, kPhoneDevice, deviceId);
-    if (!profile.isModified())
-        return;
-    if (beforeWrite)
-        beforeWrite();
-    profile.save(path);
+    saveValue(path, kPhone, kPhoneDevice, deviceId, beforeWrite);
+}
+
+void saveSmsCount(const QString& path, bool on, const std::function<void()>& beforeWrite)
+{
+    saveValue(path, kSms, kSmsCount, boolText(on), beforeWrite);
 }
 
 } // namespace settingsfile

@@ -34,4 +34,9 @@ QString loadPhoneDevice(const QString& path);
 void savePhoneDevice(const QString& path, const QString& deviceId,
                      const std::function<void()>& beforeWrite = {});
 
+// The SMS count switch as "OK" confirms it, written at once to its own
+// section, so that a later "Storno" reads back what the user confirmed. Only
+// that key is written; throws Error when the file cannot be written.
+void saveSmsCount(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
+
 } // namespace settingsfile

@@ -258,8 +258,11 @@ void SettingsView::cancel()
 {
     pageList_->deleteAllRows();
     lastAddedPage_ = nullptr;
+    // A bad value stops the reload with its error box, and the view is left
+    // all the same: the user is never kept in it. What was read before the
+    // bad value stays, as after a start-up that stopped there.
     if (reload_)
-        reload_();
+        guarded(window(), reload_);
     emit closeRequested();
     // After the reload, whose check box change asks for a confirmation.
     okButton_->setEnabled(false);

@@ -31,7 +31,7 @@ public:
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
     // What "Storno" runs to read the settings again, after emptying the page
-    // list; an error it throws keeps the view open.
+    // list; an error it throws shows in the error box before the view closes.
     void setReload(std::function<void()> reload) { reload_ = std::move(reload); }
 
     bool usesDefaultBrowser() const;

@@ -46,6 +46,7 @@ private slots:
     void conversionErrorAtStart_data();
     void conversionErrorAtStart();
     void stornoReloadsFromFile();
+    void stornoStopsAtConversionError_data();
     void stornoStopsAtConversionError();
     void closeAfterStoppedLoad_data();
     void closeAfterStoppedLoad();
@@ -56,11 +57,14 @@ private slots:
     void unreadableSettingsFile();
     void smsSwitch_data();
     void smsSwitch();
+    void smsSwitchWrittenAtOk_data();
+    void smsSwitchWrittenAtOk();
 
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
     // The user's commands, each a word and its arguments: "top", "limit 300",
-    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70", "ok".
+    // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70",
+    // "click Editrunbrowser", "ok".
     void runActions(const QStringList& actions);
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -92,6 +96,8 @@ void TestSettingsFile::runActions(const QStringList& actions)
             QTest::mouseClick(control<BitButton>("BitBtn3"), Qt::LeftButton);
         } else if (words[0] == u"storno") {
             QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+        } else if (words[0] == u"click") {
+            QTest::mouseClick(control<QWidget>(qPrintable(words[1])), Qt::LeftButton);
         } else if (words[0] == u"sms") {
             QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
         } else {
@@ -404,22 +410,53 @@ void TestSettingsFile::stornoReloadsFromFile()
         QVERIFY(!settingStates().isChanged(setting));
 }
 
+void TestSettingsFile::stornoStopsAtConversionError_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Storno clicked") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestSettingsFile::stornoStopsAtConversionError()
 {
+    // The error box shows, and the view is left as after any "Storno": what
+    // was read before the bad value is shown, the rest is as after a
+    // start-up that stopped there.
+    QFETCH(bool, byKey);
     fixture->writeFile("zelvik.ini", kTwoPages);
     fixture->start();
     const QByteArray broken = withLine(kTwoPages, "maxchar=160", "maxchar=x");
     fixture->writeFile("zelvik.ini", broken);
     QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
     QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtop"), Qt::LeftButton);
     auto seen = answerBox("OK");
-    QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    if (byKey)
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("'x' is not a valid integer value."));
-    QCOMPARE(seenView(), control<Panel>("pnlsetup"));
-    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Nastavenia programu "));
-    QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik "));
+    QVERIFY(!control<BitButton>("BitBtn3")->isEnabled());
+    QVERIFY(control<SpeedButton>("sbtop")->isChecked());
     QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+    QCOMPARE(control<SpinEdit>("SpinEdit1")->value(), 160);
     QCOMPARE(control<ListView>("ListView1")->rowCount(), 0);
+
+    // Back in the settings view, "Storno" and Esc are as ever: the file,
+    // mended meanwhile, is read whole.
+    fixture->writeFile("zelvik.ini", kTwoPages);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    ModalAnswers modals;
+    if (byKey)
+        QTest::keyClick(control<ListView>("ListView1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<BitButton>("BitBtn4"), Qt::LeftButton);
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QCOMPARE(pageRows(), (QStringList{"www.a.sk|160", "www.b.sk|459"}));
 }
 
 void TestSettingsFile::closeAfterStoppedLoad_data()
@@ -482,9 +519,11 @@ void TestSettingsFile::closeAfterStoppedLoad_data()
         << kTwoPages << false << badLimit << badLimitError << QStringList() << "" << kTwoPages << ""
         << two;
 
-    // OK empties the page field, which the reload did not reach.
+    // OK empties the page field, which the reload did not reach. The view
+    // was left, so the user comes back and enables OK by a click.
     QTest::newRow("clean start, Storno stops at a bad limit, OK")
-        << kTwoPages << false << badLimit << badLimitError << QStringList{"ok"} << ""
+        << kTwoPages << false << badLimit << badLimitError
+        << QStringList{"settings", "click Editrunbrowser", "ok"} << ""
         << withLine(kTwoPages, "cborun=www.a.sk", "cborun=") << "" << two;
     // Emptying the list before the reload is no change of the user's.
     QTest::newRow("clean start, Storno stops at a bad count")
@@ -711,9 +750,10 @@ void TestSettingsFile::smsSwitch_data()
     QTest::newRow("untouched, settings confirmed")
         << stored << QStringList{"settings", "command opera", "command firefox", "ok"} << stored;
     QTest::newRow("turned on") << stored << QStringList{"settings", "sms", "ok"} << on;
+    // "OK" writes the switch into a file of its own; the close adds the rest.
     QTest::newRow("turned on without a file")
         << QByteArray() << QStringList{"settings", "sms", "ok"}
-        << fromScratch + "[sms]\r\ncount=true\r\n";
+        << "[sms]\r\ncount=true\r\n" + fromScratch;
     QTest::newRow("turned on and off again")
         << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
     QTest::newRow("turned on, Storno")
@@ -722,6 +762,12 @@ void TestSettingsFile::smsSwitch_data()
     // Once the file holds it, it is always written.
     QTest::newRow("stored off, untouched") << off << QStringList() << off;
     QTest::newRow("stored on, untouched") << on << QStringList() << on;
+    // "Storno" reads back what "OK" confirmed.
+    const QStringList confirmThenStorno = {"settings", "sms", "ok", "settings", "storno"};
+    QTest::newRow("turned on, OK, Storno") << stored << confirmThenStorno << on;
+    QTest::newRow("stored on, turned off, OK, Storno") << on << confirmThenStorno << off;
+    QTest::newRow("turned on, OK, turned off, Storno")
+        << stored << QStringList{"settings", "sms", "ok", "settings", "sms", "storno"} << on;
 }
 
 void TestSettingsFile::smsSwitch()
@@ -738,13 +784,68 @@ void TestSettingsFile::smsSwitch()
     QCOMPARE(control<BitButton>("BitBtn3")->isEnabled(),
              !control<QCheckBox>("CheckBox1")->isChecked());
     runActions(actions);
+    QCOMPARE(control<QWidget>("smsLine")->isVisible(), written.contains("count=true\r\n"));
     close();
     QVERIFY(!mainWindow()->isVisible());
     QCOMPARE(fixture->readFile("zelvik.ini"), written);
 
     fixture->stop();
     fixture->start();
-    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), written.endsWith("count=true\r\n"));
+    QCOMPARE(control<QCheckBox>("smsCountCheck")->isChecked(), written.contains("count=true\r\n"));
+}
+
+void TestSettingsFile::smsSwitchWrittenAtOk_data()
+{
+    QTest::addColumn<QByteArray>("file"); // at start; empty: none
+    QTest::addColumn<QString>("error");   // of the start-up's load
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<QByteArray>("afterOk"); // empty: no file
+
+    const QByteArray others = "; Zelvik\n"
+                              "[formsetup]\n"
+                              "Top = true \n"
+                              "extra=kept\r\n"
+                              "[phone]\r\n"
+                              "device=abc123\r\n";
+    QTest::newRow("no file") << QByteArray() << "" << false
+                             << QByteArray("[sms]\r\ncount=true\r\n");
+    QTest::newRow("other lines kept as they are")
+        << others << "" << false << others + "[sms]\r\ncount=true\r\n";
+    QTest::newRow("stored off, replaced where it stands")
+        << "[sms]\r\ncount=false\r\n" + others << "" << false << "[sms]\r\ncount=true\r\n" + others;
+    const QByteArray badLimit = withLine(kTwoPages, "maxchar=160", "maxchar=x");
+    QTest::newRow("start-up stopped by a bad limit")
+        << badLimit << "'x' is not a valid integer value." << false
+        << badLimit + "[sms]\r\ncount=true\r\n";
+    QTest::newRow("file cannot be written") << kTwoPages << "" << true << kTwoPages;
+}
+
+void TestSettingsFile::smsSwitchWrittenAtOk()
+{
+    // Only the switch is written, before any close; a write that fails is
+    // logged and shows no box.
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(bool, saveFails);
+    QFETCH(QByteArray, afterOk);
+    if (!file.isEmpty())
+        fixture->writeFile("zelvik.ini", file);
+    if (!error.isEmpty())
+        answerBox("OK");
+    fixture->start();
+    runActions({"settings", "sms"});
+    if (saveFails) {
+        Profile::setSaveFaultForTests([](const QString&) { return true; });
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Unable to write to ") +
+                                                      fixture->path("zelvik.ini") + u'.'));
+    }
+    ModalAnswers modals;
+    runActions({"ok"});
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(seenView(), control<Panel>("Panel5"));
+    QVERIFY(control<QWidget>("smsLine")->isVisible());
+    QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !afterOk.isEmpty());
+    QCOMPARE(fixture->readFile("zelvik.ini"), afterOk);
 }
 
 ZELVIK_TEST(TestSettingsFile)
