@@ -30,10 +30,49 @@ bool ViewStack::covered(int index) const
 
 void ViewStack::apply()
 {
+    if (views_.isEmpty())
+        return;
+    QWidget* window = views_.front()->window();
+    const QWidget* holder = viewOf(window->focusWidget());
     for (int i = int(views_.size()) - 1; i >= 0; --i) {
         views_[i]->setVisible(flags_[i] && !covered(i));
         views_[i]->raise();
     }
+    // Qt moves the focus off a widget it hides only to a widget visible at
+    // that moment: the view to come is not shown yet, so the focus stays on
+    // the hidden control, which takes every key, or lands in a view that is
+    // uncovered only between two flag changes.
+    const QWidget* focus = window->focusWidget();
+    const bool left = holder && !flag(holder);
+    if (left || (focus && !focus->isVisible())) {
+        if (QWidget* entry = entryOfSeenView())
+            entry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* ViewStack::viewOf(const QWidget* widget) const
+{
+    for (QWidget* view : views_)
+        if (widget && view->isAncestorOf(widget))
+            return view;
+    return nullptr;
+}
+
+QWidget* ViewStack::entryOfSeenView() const
+{
+    QWidget* view = seenView();
+    if (!view)
+        return nullptr;
+    // The window's tab chain, from its start: each view's controls follow
+    // one another in their own order.
+    QWidget* window = view->window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (view->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return widget;
+    }
+    return nullptr;
 }
 
 QWidget* ViewStack::seenView() const

@@ -2,7 +2,8 @@
 // Views that share one place of a window, in a fixed stacking order. Each has
 // a visible flag; a flagged view is shown unless a flagged view above it
 // covers it whole. Covered views are hidden from Qt too, so only what the user
-// sees takes the focus and the dialog keys.
+// sees takes the focus and the dialog keys. A view that has been left keeps
+// no focus: it goes to the view shown.
 
 #include <QVector>
 #include <QWidget>
@@ -16,7 +17,8 @@ public:
     void setFlag(QWidget* view, bool flag);
 
     // Shows and raises the views as their flags and places say; call it after
-    // flags or places change.
+    // flags or places change. The focus moves to the view shown when the view
+    // that held it has been left, or is hidden now.
     void apply();
 
     // The topmost view that is shown.
@@ -24,6 +26,10 @@ public:
 
 private:
     bool covered(int index) const;
+    // The view that holds the widget, if any.
+    QWidget* viewOf(const QWidget* widget) const;
+    // The first control of the view shown that takes the focus by Tab.
+    QWidget* entryOfSeenView() const;
 
     QVector<QWidget*> views_;
     QVector<bool> flags_;
