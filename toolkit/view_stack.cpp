@@ -32,22 +32,37 @@ void ViewStack::apply()
 {
     if (views_.isEmpty())
         return;
+    // Qt moves the focus off a widget it hides only to a widget visible at
+    // that moment. The views are hidden and shown one at a time, and the
+    // window switches in two flag changes: the focus stayed on a hidden
+    // control, which took every key, or landed in a view uncovered only
+    // between the two. So the focus leaves a view before it is hidden, and
+    // goes to the view shown, as soon as one is flagged.
     QWidget* window = views_.front()->window();
-    const QWidget* holder = viewOf(window->focusWidget());
+    QWidget* focus = window->focusWidget();
+    const qsizetype holder = views_.indexOf(viewOf(focus));
+    if (holder >= 0 && !isShown(int(holder))) {
+        focus->clearFocus();
+        focusOwed_ = true;
+    }
     for (int i = int(views_.size()) - 1; i >= 0; --i) {
-        views_[i]->setVisible(flags_[i] && !covered(i));
+        views_[i]->setVisible(isShown(i));
         views_[i]->raise();
     }
-    // Qt moves the focus off a widget it hides only to a widget visible at
-    // that moment: the view to come is not shown yet, so the focus stays on
-    // the hidden control, which takes every key, or lands in a view that is
-    // uncovered only between two flag changes.
-    const QWidget* focus = window->focusWidget();
-    const bool left = holder && !flag(holder);
-    if (left || (focus && !focus->isVisible())) {
-        if (QWidget* entry = entryOfSeenView())
-            entry->setFocus(Qt::OtherFocusReason);
+    if (!focusOwed_)
+        return;
+    // A control the program gave the focus meanwhile keeps it.
+    if (const QWidget* given = window->focusWidget(); given && given->isVisible()) {
+        focusOwed_ = false;
+    } else if (QWidget* entry = entryOfSeenView()) {
+        entry->setFocus(Qt::OtherFocusReason);
+        focusOwed_ = false;
     }
+}
+
+bool ViewStack::isShown(int index) const
+{
+    return flags_[index] && !covered(index);
 }
 
 QWidget* ViewStack::viewOf(const QWidget* widget) const
@@ -78,7 +93,7 @@ QWidget* ViewStack::entryOfSeenView() const
 QWidget* ViewStack::seenView() const
 {
     for (int i = 0; i < views_.size(); ++i)
-        if (flags_[i] && !covered(i))
+        if (isShown(i))
             return views_[i];
     return nullptr;
 }

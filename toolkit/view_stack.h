@@ -17,8 +17,9 @@ public:
     void setFlag(QWidget* view, bool flag);
 
     // Shows and raises the views as their flags and places say; call it after
-    // flags or places change. The focus moves to the view shown when the view
-    // that held it has been left, or is hidden now.
+    // flags or places change. When the view that held the focus is hidden, the
+    // focus goes to the first control of the view shown, or of the next view
+    // flagged when none is.
     void apply();
 
     // The topmost view that is shown.
@@ -26,6 +27,7 @@ public:
 
 private:
     bool covered(int index) const;
+    bool isShown(int index) const;
     // The view that holds the widget, if any.
     QWidget* viewOf(const QWidget* widget) const;
     // The first control of the view shown that takes the focus by Tab.
@@ -33,4 +35,6 @@ private:
 
     QVector<QWidget*> views_;
     QVector<bool> flags_;
+    // The focus left a hidden view while no view was flagged to take it.
+    bool focusOwed_ = false;
 };

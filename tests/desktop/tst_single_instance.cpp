@@ -145,7 +145,8 @@ void TestSingleInstance::readOnlyCopyLeavesTheRunsFolderAlone()
     QTemporaryDir medium;
     writeBytes(medium.filePath(QStringLiteral("zelvik.ini")), "[formsetup]\r\nmaxchar=160\r\n");
     writeBytes(medium.filePath(QStringLiteral("adrbook.txt")), "Cyril\r\n0915 555 666\r\n");
-    QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"), medium.filePath(QStringLiteral("zelvik")));
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"),
+                        medium.filePath(QStringLiteral("zelvik"))));
     const ReadOnlyFolder readOnly(medium.path());
     if (!readOnly.isMade())
         QSKIP(qPrintable(QStringLiteral("no read-only folder: ") + readOnly.error()));
@@ -173,8 +174,10 @@ void TestSingleInstance::linkedFolderFoundBeforeAndAfterItIsMade()
     QTemporaryDir place;
     const QDir root(place.path());
     QVERIFY(root.mkdir(QStringLiteral("real")));
-    QVERIFY(QFile::link(root.filePath(QStringLiteral("real")), root.filePath(QStringLiteral("link"))));
-    const QString config = QDir::cleanPath(root.filePath(QStringLiteral("link/")) + configBelowLink);
+    QVERIFY(
+        QFile::link(root.filePath(QStringLiteral("real")), root.filePath(QStringLiteral("link"))));
+    const QString config =
+        QDir::cleanPath(root.filePath(QStringLiteral("link/")) + configBelowLink);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     const QString user = config + QStringLiteral("/zelvik");
     makeInstalledTree(root.filePath(QStringLiteral("tree")));

@@ -36,7 +36,8 @@ address_book_open() {
     click 376 36 # SpeedButton3
     poll 10 captioned "ZELvik - Adresár" || fail "$name: the address book did not open"
     # The first entry's number, edited in place: the change enables "OK".
-    xdotool key Right F2 End type 1
+    xdotool key Right F2 End
+    xdotool type 1
 }
 
 # $1 the case's name, $2 the view's opening, then the keys or the place of
