@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "resources/glyphs.h"
+#include "toolkit/program_folder.h"
 
 #include <QApplication>
 #include <QFont>
@@ -29,6 +30,8 @@ void setUpApplication(QApplication& application)
 
 void createProgramWindows()
 {
+    // The start is the only run on its files' folder by now.
+    handOverFiles();
     mainWindow = new MainWindow;
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.

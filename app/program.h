@@ -9,7 +9,7 @@ class QApplication;
 void setUpApplication(QApplication& application);
 
 // The main window, with its page dialog and split dialog hidden; it runs its
-// creation handler.
+// creation handler. A read-only copy's files are handed over first.
 void createProgramWindows();
 
 // Destroys the three windows without running any handler of the program.

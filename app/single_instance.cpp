@@ -73,6 +73,22 @@ Running connectTo(const QByteArray& path)
     return error == ECONNREFUSED ? Running::Crashed : Running::No;
 }
 
+// The folder's path with every link resolved in the part that exists. The
+// user's folder may not exist before the first save, nor its parents, and the
+// key must not change when they come.
+QString resolvedPath(const QString& folder)
+{
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo part(existing);
+        missing.prepend(part.fileName());
+        existing = part.path();
+    }
+    missing.prepend(QFileInfo(existing).canonicalFilePath());
+    return QDir::cleanPath(missing.join(u'/'));
+}
+
 } // namespace
 
 QString SingleInstance::socketName(const QString& filesFolder)
@@ -80,10 +96,7 @@ QString SingleInstance::socketName(const QString& filesFolder)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return {};
-    // The user's folder may not exist before the first save.
-    const QFileInfo folder(filesFolder);
-    const QString path =
-        folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(folder.absoluteFilePath());
+    const QString path = resolvedPath(filesFolder);
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return runtime + QStringLiteral("/zelvik-") + QString::fromLatin1(hash);

@@ -17,6 +17,9 @@ struct Folders {
     QString programOverride;
     QString files;
     bool filesInUserFolder = false;
+    // A copy that cannot write its own folder still owes the user's folder
+    // its files.
+    bool handOverDue = false;
 };
 
 Folders& folders()
@@ -101,11 +104,8 @@ bool isInstalledIn(const QString& programFolder)
 
 QString chooseFilesFolder(const QString& programFolder, const QString& userFolder)
 {
-    const bool installed = isInstalledIn(programFolder);
-    if (!installed && canWriteIn(programFolder))
+    if (!isInstalledIn(programFolder) && canWriteIn(programFolder))
         return programFolder;
-    if (!installed)
-        copyFiles(programFolder, userFolder);
     return userFolder;
 }
 
@@ -116,8 +116,19 @@ QString filesFolder()
         const QString user = userFolder();
         state.files = chooseFilesFolder(programFolder(), user);
         state.filesInUserFolder = state.files == user;
+        state.handOverDue = state.filesInUserFolder && !isInstalledIn(programFolder());
     }
     return state.files;
+}
+
+void handOverFiles()
+{
+    Folders& state = folders();
+    filesFolder();
+    if (!state.handOverDue)
+        return;
+    state.handOverDue = false;
+    copyFiles(programFolder(), state.files);
 }
 
 void makeFilesFolder()

@@ -8,7 +8,8 @@
 // copy in a folder it cannot write, keeps them in the user's configuration
 // folder (zelvik/ under XDG_CONFIG_HOME, normally ~/.config). A copy that
 // cannot write its own folder but holds files there hands them over once:
-// when the user's folder has neither file, they are copied into it first.
+// when the user's folder has neither file, they are copied into it before
+// they are read.
 
 #include <QString>
 
@@ -17,8 +18,15 @@ QString programFolder();
 void setProgramFolder(const QString& folder);
 
 // Chosen on the first call after the program folder was set, then kept, so
-// that both files stay in one folder for the whole run.
+// that both files stay in one folder for the whole run. Choosing writes
+// nothing.
 QString filesFolder();
+
+// The hand-over of a copy that cannot write its own folder, if it is due.
+// Only the one run on the files' folder may call it: a copy that would
+// merely bring up a run already there must leave that run's folder alone,
+// or the run's close would save over what was copied.
+void handOverFiles();
 
 // Creates the files' folder when it does not exist yet. The user's folder is
 // made by the first save, so a run that saves nothing leaves no trace.

@@ -30,16 +30,70 @@ bool ViewStack::covered(int index) const
 
 void ViewStack::apply()
 {
+    if (views_.isEmpty())
+        return;
+    // Qt moves the focus off a widget it hides only to a widget visible at
+    // that moment. The views are hidden and shown one at a time, and the
+    // window switches in two flag changes: the focus stayed on a hidden
+    // control, which took every key, or landed in a view uncovered only
+    // between the two. So the focus leaves a view before it is hidden, and
+    // goes to the view shown, as soon as one is flagged.
+    QWidget* window = views_.front()->window();
+    QWidget* focus = window->focusWidget();
+    const qsizetype holder = views_.indexOf(viewOf(focus));
+    if (holder >= 0 && !isShown(int(holder))) {
+        focus->clearFocus();
+        focusOwed_ = true;
+    }
     for (int i = int(views_.size()) - 1; i >= 0; --i) {
-        views_[i]->setVisible(flags_[i] && !covered(i));
+        views_[i]->setVisible(isShown(i));
         views_[i]->raise();
     }
+    if (!focusOwed_)
+        return;
+    // A control the program gave the focus meanwhile keeps it.
+    if (const QWidget* given = window->focusWidget(); given && given->isVisible()) {
+        focusOwed_ = false;
+    } else if (QWidget* entry = entryOfSeenView()) {
+        entry->setFocus(Qt::OtherFocusReason);
+        focusOwed_ = false;
+    }
+}
+
+bool ViewStack::isShown(int index) const
+{
+    return flags_[index] && !covered(index);
+}
+
+QWidget* ViewStack::viewOf(const QWidget* widget) const
+{
+    for (QWidget* view : views_)
+        if (widget && view->isAncestorOf(widget))
+            return view;
+    return nullptr;
+}
+
+QWidget* ViewStack::entryOfSeenView() const
+{
+    QWidget* view = seenView();
+    if (!view)
+        return nullptr;
+    // The window's tab chain, from its start: each view's controls follow
+    // one another in their own order.
+    QWidget* window = view->window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (view->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return widget;
+    }
+    return nullptr;
 }
 
 QWidget* ViewStack::seenView() const
 {
     for (int i = 0; i < views_.size(); ++i)
-        if (flags_[i] && !covered(i))
+        if (isShown(i))
             return views_[i];
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // Views that share one place of a window, in a fixed stacking order. Each has
 // a visible flag; a flagged view is shown unless a flagged view above it
 // covers it whole. Covered views are hidden from Qt too, so only what the user
-// sees takes the focus and the dialog keys.
+// sees takes the focus and the dialog keys. A view that has been left keeps
+// no focus: it goes to the view shown.
 
 #include <QVector>
 #include <QWidget>
@@ -16,7 +17,9 @@ public:
     void setFlag(QWidget* view, bool flag);
 
     // Shows and raises the views as their flags and places say; call it after
-    // flags or places change.
+    // flags or places change. When the view that held the focus is hidden, the
+    // focus goes to the first control of the view shown, or of the next view
+    // flagged when none is.
     void apply();
 
     // The topmost view that is shown.
@@ -24,7 +27,14 @@ public:
 
 private:
     bool covered(int index) const;
+    bool isShown(int index) const;
+    // The view that holds the widget, if any.
+    QWidget* viewOf(const QWidget* widget) const;
+    // The first control of the view shown that takes the focus by Tab.
+    QWidget* entryOfSeenView() const;
 
     QVector<QWidget*> views_;
     QVector<bool> flags_;
+    // The focus left a hidden view while no view was flagged to take it.
+    bool focusOwed_ = false;
 };

@@ -2,66 +2,18 @@
 // installed and can write its folder; else in the user's configuration
 // folder, into which a read-only copy hands its files over once.
 
+#include "desktop_fixtures.h"
 #include "program_fixture.h"
-#include "reliability/fault_makers.h"
 
 #include "toolkit/bit_button.h"
 #include "toolkit/speed_button.h"
 
 #include <QPushButton>
 
-#include <unistd.h>
-
 namespace {
 
 const QString kSettings = QStringLiteral("zelvik.ini");
 const QString kBook = QStringLiteral("adrbook.txt");
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A folder made read-only for real: a read-only bind mount as root, whom
-// file modes do not stop; its mode otherwise.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& folder)
-        : folder_(folder)
-    {
-        if (::geteuid() != 0) {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            made_ = true;
-            return;
-        }
-        error_ = TestMount::whyNotPermitted();
-        if (error_.isEmpty() && !(mount_.bindFile(folder) && mount_.setReadOnly(true)))
-            error_ = mount_.error;
-        made_ = error_.isEmpty();
-    }
-    ~ReadOnlyFolder()
-    {
-        if (::geteuid() != 0)
-            QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
-    }
-    bool isMade() const { return made_; }
-    QString error() const { return error_; }
-
-private:
-    QString folder_;
-    TestMount mount_;
-    QString error_;
-    bool made_ = false;
-};
 
 } // namespace
 
@@ -79,14 +31,6 @@ private slots:
     void installedProgramSavesInUsersFolder();
 
 private:
-    // A tree as the install lays it out: bin/ and share/metainfo/ beside it.
-    void makeInstalledTree() const
-    {
-        QVERIFY(QDir().mkpath(tree_->filePath(QStringLiteral("share/metainfo"))));
-        writeBytes(tree_->filePath(QStringLiteral("share/metainfo/" ZELVIK_APP_ID ".metainfo.xml")),
-                   "<component/>");
-    }
-
     std::unique_ptr<QTemporaryDir> tree_;
     std::unique_ptr<QTemporaryDir> config_;
     QString bin_;
@@ -153,7 +97,7 @@ void TestFilesFolder::choice()
     QFETCH(QStringList, copied);
 
     if (installed)
-        makeInstalledTree();
+        makeInstalledTree(QDir(tree_->path()));
     for (const QString& name : programFiles) {
         writeBytes(bin_ + name, "program's " + name.toLatin1());
         // As on a read-only medium.
@@ -175,6 +119,7 @@ void TestFilesFolder::choice()
     setProgramFolder(bin_);
     QCOMPARE(isInstalledIn(bin_), installed);
     QCOMPARE(filesFolder(), inUserFolder ? user_ : bin_);
+    handOverFiles();
     lock.reset();
 
     for (const QString& name : {kSettings, kBook}) {
@@ -209,7 +154,7 @@ void TestFilesFolder::choiceKeptForTheRun()
 
 void TestFilesFolder::installedProgramSavesInUsersFolder()
 {
-    makeInstalledTree();
+    makeInstalledTree(QDir(tree_->path()));
     ProgramFixture fixture;
     setProgramFolder(bin_);
     fixture.start();

@@ -1,8 +1,10 @@
 // One run per files' folder, with the real program in processes of its own:
 // started on the folder that this test serves, it asks this test to come up
-// and ends; on another folder it runs; a socket left by a crash stops no
-// start.
+// and ends, and touches no file there; on another folder it runs; a socket
+// left by a crash stops no start; a folder reached through a link is found
+// whether it exists yet or not.
 
+#include "desktop_fixtures.h"
 #include "program_fixture.h"
 
 #include "app/single_instance.h"
@@ -14,22 +16,33 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void secondStartAsksTheFirstToComeUp();
     void otherFolderRunsBeside();
     void socketLeftByACrashStopsNoStart();
+    void readOnlyCopyLeavesTheRunsFolderAlone();
+    void linkedFolderFoundBeforeAndAfterItIsMade_data();
+    void linkedFolderFoundBeforeAndAfterItIsMade();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
-    // there, and started on the offscreen platform.
+    // there unless the folder is read-only or an installed tree's bin/, and
+    // started on the offscreen platform.
     QProcess* startCopy(const QString& folder);
     static bool serves(const QString& folder);
 
     std::unique_ptr<QTemporaryDir> runtime_;
     std::vector<std::unique_ptr<QProcess>> started_;
 };
+
+void TestSingleInstance::initTestCase()
+{
+    // Before any thread: the mounts need a namespace of this process's own.
+    TestMount::whyNotPermitted();
+}
 
 void TestSingleInstance::init()
 {
@@ -47,6 +60,7 @@ void TestSingleInstance::cleanup()
     }
     started_.clear();
     qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QProcess* TestSingleInstance::startCopy(const QString& folder)
@@ -116,6 +130,68 @@ void TestSingleInstance::socketLeftByACrashStopsNoStart()
     QProcess* next = startCopy(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(serves(folder.path()), 30000);
     QCOMPARE(next->state(), QProcess::Running);
+}
+
+void TestSingleInstance::readOnlyCopyLeavesTheRunsFolderAlone()
+{
+    // A run on the user's folder, which has no files yet: the hand-over of a
+    // read-only copy would be due, and the run's close would save over it.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString user = config.filePath(QStringLiteral("zelvik"));
+    SingleInstance running(user);
+    QVERIFY(running.isFirst());
+
+    QTemporaryDir medium;
+    writeBytes(medium.filePath(QStringLiteral("zelvik.ini")), "[formsetup]\r\nmaxchar=160\r\n");
+    writeBytes(medium.filePath(QStringLiteral("adrbook.txt")), "Cyril\r\n0915 555 666\r\n");
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"),
+                        medium.filePath(QStringLiteral("zelvik"))));
+    const ReadOnlyFolder readOnly(medium.path());
+    if (!readOnly.isMade())
+        QSKIP(qPrintable(QStringLiteral("no read-only folder: ") + readOnly.error()));
+
+    QSignalSpy comeUp(&running, &SingleInstance::raiseRequested);
+    QProcess* copy = startCopy(medium.path());
+    QVERIFY(copy->waitForFinished(30000));
+    QCOMPARE(copy->exitCode(), 0);
+    QVERIFY(comeUp.wait());
+    QVERIFY(!QFileInfo::exists(user));
+}
+
+void TestSingleInstance::linkedFolderFoundBeforeAndAfterItIsMade_data()
+{
+    // The configuration folder as the user's environment names it, below a
+    // link to the real folder; the first run sees it without zelvik/.
+    QTest::addColumn<QString>("configBelowLink");
+    QTest::newRow("configuration folder there") << QString();
+    QTest::newRow("configuration folder made later too") << QStringLiteral("later/config");
+}
+
+void TestSingleInstance::linkedFolderFoundBeforeAndAfterItIsMade()
+{
+    QFETCH(QString, configBelowLink);
+    QTemporaryDir place;
+    const QDir root(place.path());
+    QVERIFY(root.mkdir(QStringLiteral("real")));
+    QVERIFY(
+        QFile::link(root.filePath(QStringLiteral("real")), root.filePath(QStringLiteral("link"))));
+    const QString config =
+        QDir::cleanPath(root.filePath(QStringLiteral("link/")) + configBelowLink);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString user = config + QStringLiteral("/zelvik");
+    makeInstalledTree(root.filePath(QStringLiteral("tree")));
+    const QString bin = root.filePath(QStringLiteral("tree/bin"));
+
+    QProcess* first = startCopy(bin);
+    QTRY_VERIFY_WITH_TIMEOUT(serves(user), 30000);
+    // As the first run's first save makes it.
+    QVERIFY(QDir().mkpath(user));
+
+    QProcess* second = startCopy(bin);
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
 }
 
 ZELVIK_TEST(TestSingleInstance)

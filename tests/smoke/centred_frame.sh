@@ -6,35 +6,8 @@
 set -u
 program=$1
 work=$(dirname "$program")
-status=0
-pids=""
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
-finish() {
-    if [ "$status" -ne 0 ]; then
-        for log in openbox program; do
-            echo "--- $log:" >&2
-            cat "$work/$log.log" >&2
-        done
-    fi
-    for pid in $pids; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    exit "$status"
-}
-# Runs the command every 50 ms until it succeeds, for at most $1 seconds.
-poll() {
-    tries=$(($1 * 20))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.05
-    done
-}
+. "$(dirname "$(realpath "$0")")/under_openbox.sh"
+
 # x y width height of a window, its border included.
 outside() {
     xwininfo -id "$1" | awk -F: '
@@ -46,12 +19,7 @@ outside() {
         END { print x - b, y - b, w + 2 * b, h + 2 * b }'
 }
 
-# The window manager with its stock settings, whatever the caller has, and
-# its own files kept in the test's folder.
-XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$!"
-managing() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-poll 10 managing || { fail "openbox did not start"; finish; }
+start_openbox
 
 # Every window's creation, moves and mapping from now on, in order; a
 # property set on the root shows when the listener hears.
