@@ -3,7 +3,8 @@
 // change handling and counter update. Prints medians and their ratio; then
 // the same with the SMS switch on, at the start, in the middle and at the
 // end of a text holding extension characters, whose two septets move every
-// later part boundary.
+// later part boundary. Last, "Bez diakritiky" over a whole Slovak text and its
+// undo, each replaced letter an edit of its own that moves the cursors.
 
 #include "bench/program_run.h"
 
@@ -12,6 +13,7 @@
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -75,6 +77,22 @@ double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = 
     return medianMicroseconds(times);
 }
 
+// Milliseconds of "Bez diakritiky" over the whole text, and of its undo.
+std::pair<double, double> removeDiacriticsMilliseconds(qsizetype length)
+{
+    Memo* memo = bench::control<Memo>("Memo1");
+    memo->loadText(sampleText(length, kWords));
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    bench::control<QAction>("removeDiacriticsAction")->trigger();
+    const double removal = double(timer.nsecsElapsed()) / 1e6;
+    timer.start();
+    memo->undo();
+    const double undo = double(timer.nsecsElapsed()) / 1e6;
+    return {removal, undo};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -104,6 +122,11 @@ int main(int argc, char* argv[])
         const double smsLarge = keystrokeMedian(1'000'000, kGsmWords, at);
         std::printf("  %-6s at 10,000 / 1,000,000 %11.1f %12.1f  ratio %.2f (goal <= 2)\n", name,
                     smsSmall, smsLarge, smsLarge / smsSmall);
+    }
+    std::printf("%-40s %12s %8s\n", "Bez diakritiky", "ms", "undo ms");
+    for (const qsizetype length : {10'000, 1'000'000}) {
+        const auto [removal, undo] = removeDiacriticsMilliseconds(length);
+        std::printf("  over %-9lld characters %21.1f %8.1f\n", qlonglong(length), removal, undo);
     }
     destroyProgramWindows();
     return 0;
