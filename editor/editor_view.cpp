@@ -1,10 +1,10 @@
 #include "editor_view.h"
 
 #include "editor/counters.h"
-#include "editor/split_dialog.h"
 #include "editor/message_format.h"
 #include "editor/sms_cost.h"
 #include "editor/sms_line.h"
+#include "editor/split_dialog.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"

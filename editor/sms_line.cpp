@@ -102,6 +102,5 @@ void SmsLine::showCost()
 {
     const sms::Cost cost = tally_.cost();
     removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
-    info_->setText(
-        sms::costLine(cost, [this](QStringView line) { return fitsBesideLink(line); }));
+    info_->setText(sms::costLine(cost, [this](QStringView line) { return fitsBesideLink(line); }));
 }

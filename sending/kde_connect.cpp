@@ -99,7 +99,8 @@ void KdeConnect::sendSms(const QString& deviceId, const QString& number, const Q
     });
 }
 
-void KdeConnect::run(const QStringList& arguments, bool sending, std::function<void(const QByteArray&)> done)
+void KdeConnect::run(const QStringList& arguments, bool sending,
+                     std::function<void(const QByteArray&)> done)
 {
     finish();
     sending_ = sending;
@@ -127,7 +128,7 @@ void KdeConnect::run(const QStringList& arguments, bool sending, std::function<v
 }
 
 void KdeConnect::handleExit(QProcess* process, int exitCode,
-                          const std::function<void(const QByteArray&)>& done)
+                            const std::function<void(const QByteArray&)>& done)
 {
     const QByteArray output = process->readAllStandardOutput();
     // Its last line says why; the lines before are Qt's and D-Bus's warnings

@@ -74,7 +74,8 @@ signals:
 private:
     // Runs the program; done gets its standard output after a clean exit.
     // sending: the run hands the message over.
-    void run(const QStringList& arguments, bool sending, std::function<void(const QByteArray&)> done);
+    void run(const QStringList& arguments, bool sending,
+             std::function<void(const QByteArray&)> done);
     // exitCode -1: the program crashed.
     void handleExit(QProcess* process, int exitCode,
                     const std::function<void(const QByteArray&)>& done);

@@ -10,8 +10,7 @@ namespace {
 // the trunk prefix after it.
 QString withoutTrunkPrefix(const QString& trimmed)
 {
-    static const QRegularExpression trunk(
-        QStringLiteral(R"(^((?:\+|00) *\d{1,3}) *\( *0 *\))"));
+    static const QRegularExpression trunk(QStringLiteral(R"(^((?:\+|00) *\d{1,3}) *\( *0 *\))"));
     const QRegularExpressionMatch match = trunk.match(trimmed);
     if (!match.hasMatch())
         return trimmed;

@@ -14,9 +14,9 @@ inline constexpr int kMaxDigits = 15;
 
 enum class Problem {
     None,
-    Empty,         // nothing but white space
-    Characters,    // a character no number holds, or fewer than 3 digits
-    TooManyDigits  // more than one number run together, as often as not
+    Empty,        // nothing but white space
+    Characters,   // a character no number holds, or fewer than 3 digits
+    TooManyDigits // more than one number run together, as often as not
 };
 
 struct Checked {

@@ -54,8 +54,7 @@ public:
     // position; each replacement replaces at least one character. The cursor
     // and the selection stay on the same characters. Raises changed() once,
     // only when something is replaced.
-    using Transform =
-        std::function<QList<memotext::Replacement>(QStringView text, qsizetype room)>;
+    using Transform = std::function<QList<memotext::Replacement>(QStringView text, qsizetype room)>;
     void transformText(const Transform& transform);
 
     // An action shown after the standard ones in the context menu, named

@@ -43,7 +43,8 @@ Answer askQuestion(QWidget* parent, const QString& text, BoxType type, BoxButton
         defaultButton = escapeButton = add(Answer::No, QStringLiteral("&No"), QMessageBox::NoRole);
         break;
     case BoxButtons::Ok:
-        defaultButton = escapeButton = add(Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole);
+        defaultButton = escapeButton =
+            add(Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole);
         break;
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
