@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/platform_choice.h"
 #include "app/program.h"
 #include "app/single_instance.h"
 #include "toolkit/program_folder.h"
@@ -7,7 +8,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    ApplicationArguments arguments(argc, argv, QProcessEnvironment::systemEnvironment());
+    QApplication application(arguments.count(), arguments.values());
     // Desktops match the window to its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
     const SingleInstance instance(filesFolder());

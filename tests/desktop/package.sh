@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Debian package as `make deb` does, into a folder of its own, and
-# checks its name, its fields and that it holds exactly what the install puts
-# under /usr. The package is never installed here.
+# checks its name, its fields, that it holds exactly what the install puts
+# under /usr, and what lintian says of it. The package is never installed here.
 # Usage: package.sh BUILD_FOLDER VERSION
 set -eu
 build=$(realpath "$1")
@@ -48,4 +48,13 @@ for needed in libqt6widgets6 libc6 fonts-liberation2 qt6-qpa-plugins; do
 done
 [ "$(field Suggests)" = kdeconnect ] || fail "Suggests is \"$(field Suggests)\""
 [ $status -eq 0 ] && echo "PASS: name, version, Depends and Suggests as expected"
+
+# Checked as Debian checks its own packages: no error and no warning; the
+# notes below them are shown.
+if lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian" 2>&1; then
+    echo "PASS: lintian reports no error and no warning"
+else
+    fail "lintian:"
+fi
+grep -v "root privileges" "$work/lintian" || true
 exit $status
