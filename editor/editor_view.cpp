@@ -5,6 +5,7 @@
 #include "editor/sms_cost.h"
 #include "editor/sms_line.h"
 #include "editor/split_dialog.h"
+#include "toolkit/button_key.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
@@ -132,6 +133,33 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     // The split dialog, made once and reused; a window of its own.
     splitDialog_ = new SplitDialog(window);
     connectControls(gate);
+    addButtonKeys();
+}
+
+void EditorView::addButtonKeys()
+{
+    // The desktop's keys where there is one, the others with Ctrl+Shift,
+    // none of them a key the text area or the fields edit with.
+    addButtonKey(this, newButton_, QKeySequence(Qt::CTRL | Qt::Key_N), "newMessageAction");
+    addButtonKey(this, openButton_, QKeySequence(Qt::CTRL | Qt::Key_O), "openMessageAction");
+    // The visible save button, the hidden one never being in sight.
+    addButtonKey(this, saveAsButton_, QKeySequence(Qt::CTRL | Qt::Key_S), "saveMessageAction");
+    addButtonKey(this, stayOnTopButton_, QKeySequence(Qt::CTRL | Qt::Key_T), "stayOnTopAction");
+    addButtonKey(this, copyNumberButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                 "copyNumberAction");
+    addButtonKey(this, copyButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                 "copyMessageAction");
+    addButtonKey(this, clearButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                 "clearMessageAction");
+    addButtonKey(this, splitButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                 "splitMessageAction");
+    addButtonKey(this, exitButton_, QKeySequence(Qt::CTRL | Qt::Key_Q), "endProgramAction");
+    addButtonKey(this, settingsButton_, QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                 "showSettingsAction");
+    addButtonKey(this, infoButton_, QKeySequence(Qt::Key_F1), "showInfoAction");
+    addButtonKey(this, addressBookButton_, QKeySequence(Qt::CTRL | Qt::Key_B),
+                 "showAddressBookAction");
+    addButtonKey(this, goButton_, QKeySequence(Qt::CTRL | Qt::Key_G), "openPageAction");
 }
 
 void EditorView::connectControls(const HandlerGate& gate)

@@ -93,6 +93,8 @@ signals:
 
 private:
     void connectControls(const HandlerGate& gate);
+    // A key for each button's function, as the buttons take no focus.
+    void addButtonKeys();
     void updateCounters();
     void textChanged();
     void limitChanged();

@@ -2,6 +2,7 @@
 
 #include "gateways/page_dialog.h"
 #include "toolkit/bit_button.h"
+#include "toolkit/button_key.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/list_view.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 
 SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
@@ -86,6 +88,17 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
         emit closeRequested();
     });
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
+    addButtonKeys();
+}
+
+void SettingsView::addButtonKeys()
+{
+    // Choosing the browser opens a file, as Open does in the editor view.
+    addButtonKey(this, browseButton_, QKeySequence(Qt::CTRL | Qt::Key_O), "chooseBrowserAction");
+    addButtonKey(this, addPageButton_, QKeySequence(Qt::CTRL | Qt::Key_N), "addPageAction");
+    addButtonKey(this, editPageButton_, QKeySequence(Qt::CTRL | Qt::Key_E), "editPageAction");
+    addButtonKey(this, deletePageButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                 "deletePageAction");
 }
 
 QList<QWidget*> SettingsView::tabOrder() const

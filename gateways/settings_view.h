@@ -67,6 +67,8 @@ signals:
     void closeRequested();
 
 private:
+    // A key for each button's function, as the buttons take no focus.
+    void addButtonKeys();
     void setDefaultBrowserClicked();
     void chooseBrowser();
     void selectPage();

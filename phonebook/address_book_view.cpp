@@ -3,11 +3,14 @@
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/bit_button.h"
+#include "toolkit/button_key.h"
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
 #include "toolkit/program_folder.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
+
+#include <QKeySequence>
 
 AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
@@ -42,6 +45,15 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
               [this](int, int, const QString&) { okButton_->setEnabled(true); });
     gate.bind(this, okButton_, &BitButton::clicked, [this] { confirm(); });
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
+    addButtonKeys();
+}
+
+void AddressBookView::addButtonKeys()
+{
+    // The same keys as for adding and deleting in the settings view.
+    addButtonKey(this, addButton_, QKeySequence(Qt::CTRL | Qt::Key_N), "addEntryAction");
+    addButtonKey(this, deleteButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                 "deleteEntryAction");
 }
 
 QList<QWidget*> AddressBookView::tabOrder() const

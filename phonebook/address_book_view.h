@@ -50,6 +50,8 @@ signals:
     void closeRequested();
 
 private:
+    // A key for each button's function, as the buttons take no focus.
+    void addButtonKeys();
     void addEntry();
     void deleteEntry();
     void confirm();
