@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray sent = handover::message(atOnce.path());
         check(sent.size() <= handover::kMaxMessage, "the path fits the bound");
         check(atOnce.path().startsWith(u'/'), "the path is absolute");
-        checkEqual(QByteArray(bytes.first(sent.size())), sent, "the path is the bytes sent");
+        checkEqual(bytes.first(sent.size()).toByteArray(), sent, "the path is the bytes sent");
     } else {
         check(atOnce.path().isEmpty(), "no path unless one is opened");
     }
