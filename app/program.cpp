@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app/main_window.h"
+#include "editor/editor_view.h"
 #include "resources/glyphs.h"
 #include "toolkit/program_folder.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QStyleFactory>
+#include <QTimer>
 
 namespace {
 
@@ -59,4 +61,23 @@ void destroyProgramWindows()
 MainWindow* programWindow()
 {
     return mainWindow;
+}
+
+void openGivenFile(const QString& path)
+{
+    guarded(mainWindow, [&] { mainWindow->editorView()->openGivenFile(path); });
+}
+
+void openAtStart(const QString& path)
+{
+    if (!path.isEmpty())
+        QTimer::singleShot(0, mainWindow, [path] { openGivenFile(path); });
+}
+
+void openHandedOverFile(const QString& path)
+{
+    if (!mainWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        mainWindow->seenView() != mainWindow->editorView())
+        return;
+    openGivenFile(path);
 }

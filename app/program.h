@@ -4,6 +4,7 @@
 
 class MainWindow;
 class QApplication;
+class QString;
 
 // Style and font that the fixed layouts are drawn for.
 void setUpApplication(QApplication& application);
@@ -17,3 +18,15 @@ void destroyProgramWindows();
 
 // The main window while the program's windows exist, else null.
 MainWindow* programWindow();
+
+// A message file given on the command line, opened as "Otvoriť sms" opens a
+// file chosen, with its questions and its error box.
+void openGivenFile(const QString& path);
+
+// The file given at start, if any, opened once the message loop runs, so that
+// an error box shows over the window.
+void openAtStart(const QString& path);
+
+// A file handed over by a later start, opened unless the user is busy with a
+// dialog, a box, a menu or another view than the editor's.
+void openHandedOverFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include "app/hand_over.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,11 +9,13 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -57,8 +61,9 @@ int unixSocket(const QByteArray& path, sockaddr_un& address)
 
 enum class Running { Yes, No, Crashed };
 
-// Connecting is the whole request: the running one brings its window up.
-Running connectTo(const QByteArray& path)
+// Connecting is the request to come up; the message, if any, names a file to
+// open. It is far smaller than any socket buffer, so the write never waits.
+Running connectTo(const QByteArray& path, const QByteArray& message)
 {
     sockaddr_un address;
     const int fd = unixSocket(path, address);
@@ -66,12 +71,97 @@ Running connectTo(const QByteArray& path)
         return Running::No;
     const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     const int error = errno;
+    if (result == 0 && !message.isEmpty())
+        ::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
     ::close(fd);
     if (result == 0)
         return Running::Yes;
     // A socket left by a run that crashed answers no one.
     return error == ECONNREFUSED ? Running::Crashed : Running::No;
 }
+
+// The caller runs as this process's user. The socket is the user's alone,
+// but root reaches it all the same, and so does anyone when the runtime
+// folder is a shared one.
+bool callerIsThisUser(int fd)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+           size == sizeof credentials && credentials.uid == ::getuid();
+}
+
+// Callers served at the same time; more are turned away at once, so that a
+// flood of connections costs a bounded number of open files.
+constexpr int kMaxPendingCallers = 8;
+// How long a caller may take to send its message: the program sends it at
+// once, and the window must not wait on a caller that hangs.
+constexpr int kCallerTimeLimitMs = 5000;
+
+// One caller's connection, read whenever bytes come and never waited on. It
+// ends with the first request that is settled, the caller's close or the
+// time limit, and then deletes itself.
+class Caller : public QObject {
+public:
+    using Answer = std::function<void(handover::MessageReader::Request, const QString&)>;
+
+    Caller(int fd, Answer answer, QObject* parent)
+        : QObject(parent)
+        , fd_(fd)
+        , answer_(std::move(answer))
+        , notifier_(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+        connect(notifier_, &QSocketNotifier::activated, this, &Caller::read);
+        QTimer::singleShot(kCallerTimeLimitMs, this,
+                           [this] { end(handover::MessageReader::Request::Ignore); });
+    }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+    ~Caller() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    void read()
+    {
+        using Request = handover::MessageReader::Request;
+        char bytes[1024];
+        for (;;) {
+            const ssize_t count = ::recv(fd_, bytes, sizeof bytes, 0);
+            if (count > 0) {
+                const Request request = reader_.take(QByteArrayView(bytes, count));
+                if (request != Request::Pending)
+                    return end(request);
+            } else if (count == 0) {
+                return end(reader_.closed());
+            } else if (errno != EINTR) {
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    end(Request::Ignore);
+                return;
+            }
+        }
+    }
+
+    // The connection is closed before the answer runs: opening a file may
+    // ask a question, whose event loop must not read this caller again.
+    void end(handover::MessageReader::Request request)
+    {
+        if (fd_ < 0)
+            return;
+        notifier_->setEnabled(false);
+        ::close(fd_);
+        fd_ = -1;
+        deleteLater();
+        answer_(request, reader_.path());
+    }
+
+    int fd_;
+    Answer answer_;
+    QSocketNotifier* notifier_;
+    handover::MessageReader reader_;
+};
 
 // The folder's path with every link resolved in the part that exists. The
 // user's folder may not exist before the first save, nor its parents, and the
@@ -102,7 +192,7 @@ QString SingleInstance::socketName(const QString& filesFolder)
     return runtime + QStringLiteral("/zelvik-") + QString::fromLatin1(hash);
 }
 
-SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent)
+SingleInstance::SingleInstance(const QString& filesFolder, const QString& file, QObject* parent)
     : QObject(parent)
 {
     const QString name = socketName(filesFolder);
@@ -110,7 +200,8 @@ SingleInstance::SingleInstance(const QString& filesFolder, QObject* parent)
         return; // no runtime folder: better two runs than none
     const QByteArray path = QFile::encodeName(name);
     const StartLock lock(path + ".lock");
-    switch (connectTo(path)) {
+    const QByteArray message = file.isEmpty() ? QByteArray() : handover::message(file);
+    switch (connectTo(path, message)) {
     case Running::Yes:
         first_ = false;
         return;
@@ -153,13 +244,27 @@ void SingleInstance::serve(const QByteArray& path)
 
 void SingleInstance::answerCallers()
 {
-    bool called = false;
-    for (int caller; (caller = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-        ::close(caller);
-        called = true;
+    using Request = handover::MessageReader::Request;
+    for (int fd;
+         (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+        if (!callerIsThisUser(fd) || pendingCallers_ >= kMaxPendingCallers) {
+            ::close(fd);
+            continue;
+        }
+        ++pendingCallers_;
+        new Caller(
+            fd,
+            [this](Request request, const QString& path) {
+                --pendingCallers_;
+                // Anything malformed is ignored whole, the window stays where
+                // it is: only this program's own start sends messages.
+                if (request == Request::Raise)
+                    emit raiseRequested();
+                else if (request == Request::Open)
+                    emit openRequested(path);
+            },
+            this);
     }
-    if (called)
-        emit raiseRequested();
 }
 
 void bringToFront(QWidget* window)

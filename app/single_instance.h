@@ -2,7 +2,8 @@
 // One running Zelvik per files' folder. Two runs on the same files would each
 // save over the other's changes, so the first start serves a local socket
 // named after the folder, and a later start on that folder only asks it to
-// bring its window up. Copies on different folders run side by side.
+// bring its window up, or hands it a file to open (see app/hand_over.h).
+// Copies on different folders run side by side.
 //
 // The socket is a Unix domain socket, as Qt's QLocalServer makes on Linux,
 // served through a socket notifier: Qt's network module would cost the start
@@ -17,8 +18,10 @@ class QWidget;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Connects to the run serving filesFolder, if any; else serves it.
-    explicit SingleInstance(const QString& filesFolder, QObject* parent = nullptr);
+    // Connects to the run serving filesFolder, if any, and hands it the file
+    // (absolute) when one is given; else serves the folder.
+    explicit SingleInstance(const QString& filesFolder, const QString& file = QString(),
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // False when another run serves the folder: it has been asked to come up,
@@ -32,12 +35,16 @@ public:
 signals:
     // A later start on the same folder.
     void raiseRequested();
+    // A later start on the same folder with a file; the path is absolute.
+    void openRequested(const QString& path);
 
 private:
     void serve(const QByteArray& path);
     void answerCallers();
 
     QByteArray served_;
+    // Callers whose message has not come yet.
+    int pendingCallers_ = 0;
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     bool first_ = true;

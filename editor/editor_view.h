@@ -65,6 +65,9 @@ public:
 
     // Open's work once a file is chosen: the text, the name, the caption.
     void openMessageFile(const QString& fileName);
+    // Open with the file given in place of the dialog's: unsaved text is
+    // asked about first.
+    void openGivenFile(const QString& fileName);
     // Writes the text to the file; the text is then unmodified.
     void saveText(const QString& fileName);
     // The save question of the close sequence; false keeps the window open.

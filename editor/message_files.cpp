@@ -82,6 +82,13 @@ void EditorView::openMessage()
     openMessageFile(openDialog_.fileName);
 }
 
+void EditorView::openGivenFile(const QString& fileName)
+{
+    if (!askToSaveChanges())
+        return;
+    openMessageFile(fileName);
+}
+
 void EditorView::openMessageFile(const QString& fileName)
 {
     // Read and checked in full before the text area is touched, so a failed

@@ -2,7 +2,9 @@
 // started on the folder that this test serves, it asks this test to come up
 // and ends, and touches no file there; on another folder it runs; a socket
 // left by a crash stops no start; a folder reached through a link is found
-// whether it exists yet or not.
+// whether it exists yet or not. The running copy reads a caller's message
+// without ever waiting on it: a silent caller is dropped after a while and
+// stops no other, and a malformed message is ignored whole.
 
 #include "desktop_fixtures.h"
 #include "program_fixture.h"
@@ -26,6 +28,8 @@ private slots:
     void readOnlyCopyLeavesTheRunsFolderAlone();
     void linkedFolderFoundBeforeAndAfterItIsMade_data();
     void linkedFolderFoundBeforeAndAfterItIsMade();
+    void silentCallerStopsNoOtherAndIsDropped();
+    void malformedMessageIsIgnored();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
@@ -33,6 +37,8 @@ private:
     // started on the offscreen platform.
     QProcess* startCopy(const QString& folder);
     static bool serves(const QString& folder);
+    // A caller of the run serving folder, connected.
+    static void call(QLocalSocket& caller, const QString& folder);
 
     std::unique_ptr<QTemporaryDir> runtime_;
     std::vector<std::unique_ptr<QProcess>> started_;
@@ -82,6 +88,12 @@ bool TestSingleInstance::serves(const QString& folder)
     QLocalSocket socket;
     socket.connectToServer(SingleInstance::socketName(folder));
     return socket.waitForConnected(1000);
+}
+
+void TestSingleInstance::call(QLocalSocket& caller, const QString& folder)
+{
+    caller.connectToServer(SingleInstance::socketName(folder));
+    QVERIFY(caller.waitForConnected(1000));
 }
 
 void TestSingleInstance::secondStartAsksTheFirstToComeUp()
@@ -192,6 +204,51 @@ void TestSingleInstance::linkedFolderFoundBeforeAndAfterItIsMade()
     QVERIFY(second->waitForFinished(30000));
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestSingleInstance::silentCallerStopsNoOtherAndIsDropped()
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QSignalSpy comeUp(&first, &SingleInstance::raiseRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+
+    QLocalSocket silent;
+    call(silent, folder.path());
+    QLocalSocket slow;
+    call(slow, folder.path());
+    slow.write("/tmp/sp");
+    QVERIFY(slow.waitForBytesWritten(1000));
+
+    // A later start's message comes through meanwhile.
+    QVERIFY(SingleInstance(folder.path(), QStringLiteral("/tmp/správa.txt")).isFirst() == false);
+    QVERIFY(open.wait());
+    QCOMPARE(open.constFirst().constFirst().toString(), QStringLiteral("/tmp/správa.txt"));
+
+    // Both are let go in the end, having asked for nothing.
+    QSignalSpy silentGone(&silent, &QLocalSocket::disconnected);
+    QSignalSpy slowGone(&slow, &QLocalSocket::disconnected);
+    QVERIFY(silentGone.wait(30000));
+    QVERIFY(slowGone.count() == 1 || slowGone.wait(30000));
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(comeUp.count(), 0);
+}
+
+void TestSingleInstance::malformedMessageIsIgnored()
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QSignalSpy comeUp(&first, &SingleInstance::raiseRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+
+    QLocalSocket caller;
+    call(caller, folder.path());
+    QSignalSpy gone(&caller, &QLocalSocket::disconnected);
+    // A path of the caller's folder means nothing to the running copy.
+    caller.write(QByteArray("message.txt\0", 12));
+    QVERIFY(gone.wait());
+    QCOMPARE(open.count(), 0);
+    QCOMPARE(comeUp.count(), 0);
 }
 
 ZELVIK_TEST(TestSingleInstance)

@@ -1,0 +1,70 @@
+// The message a later start sends to the running copy, as the running copy
+// reads it: in whatever pieces it comes, one absolute UTF-8 path ended by a
+// NUL is a file to open, nothing at all asks the window up, and everything
+// else is ignored.
+
+#include "program_fixture.h"
+
+#include "app/hand_over.h"
+
+using handover::MessageReader;
+using Request = MessageReader::Request;
+Q_DECLARE_METATYPE(Request)
+
+class TestHandOver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reader_data();
+    void reader();
+};
+
+void TestHandOver::reader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The caller closes its end after the bytes.
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QString>("path");
+
+    const QByteArray longest = '/' + QByteArray(handover::kMaxMessage - 2, 'a');
+    QTest::newRow("nothing") << QByteArray() << true << Request::Raise << QString();
+    QTest::newRow("a path") << handover::message(QStringLiteral("/home/jana/správa.txt")) << false
+                            << Request::Open << QStringLiteral("/home/jana/správa.txt");
+    QTest::newRow("bytes after the NUL are not read")
+        << QByteArray("/tmp/a.txt\0/etc/b.txt\0", 23) << true << Request::Open
+        << QStringLiteral("/tmp/a.txt");
+    QTest::newRow("longest path") << longest + '\0' << false << Request::Open
+                                  << QString::fromLatin1(longest);
+    QTest::newRow("one byte too long") << longest + "a" << false << Request::Ignore << QString();
+    QTest::newRow("silent, still open") << QByteArray() << false << Request::Pending << QString();
+    QTest::newRow("cut short") << QByteArray("/tmp/a.t") << true << Request::Ignore << QString();
+    QTest::newRow("relative path")
+        << QByteArray("a.txt\0", 6) << false << Request::Ignore << QString();
+    QTest::newRow("empty path") << QByteArray(1, '\0') << false << Request::Ignore << QString();
+    QTest::newRow("not UTF-8") << QByteArray("/tmp/spr\xE1va.txt\0", 16) << false << Request::Ignore
+                               << QString();
+}
+
+void TestHandOver::reader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, closes);
+    QFETCH(Request, request);
+    QFETCH(QString, path);
+
+    // At once, and a byte at a time as a slow caller sends it.
+    for (const qsizetype piece : {qMax<qsizetype>(1, bytes.size()), qsizetype(1)}) {
+        MessageReader reader;
+        Request got = Request::Pending;
+        for (qsizetype at = 0; at < bytes.size() && got == Request::Pending; at += piece)
+            got = reader.take(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+        if (closes && got == Request::Pending)
+            got = reader.closed();
+        QCOMPARE(got, request);
+        QCOMPARE(reader.path(), path);
+    }
+}
+
+ZELVIK_TEST(TestHandOver)
+#include "tst_hand_over.moc"
