@@ -6,6 +6,8 @@
 #include "program_fixture.h"
 
 #include "app/hand_over.h"
+#include "toolkit/memo.h"
+#include "toolkit/speed_button.h"
 
 using handover::MessageReader;
 using Request = MessageReader::Request;
@@ -67,4 +69,72 @@ void TestHandOver::reader()
 }
 
 ZELVIK_TEST(TestHandOver)
+
+// A file handed to the running window: opened as "Otvoriť sms" opens it,
+// unsaved text asked about first, unless the user is busy elsewhere.
+class TestHandedOverFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<ProgramFixture>(); }
+    void cleanup() { fixture_.reset(); }
+    void handedOverFile_data();
+    void handedOverFile();
+
+private:
+    std::unique_ptr<ProgramFixture> fixture_;
+};
+
+void TestHandedOverFile::handedOverFile_data()
+{
+    // The answer to "Uložit zmeny?", if asked.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("addressBookShown");
+    QTest::addColumn<bool>("boxOpen");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("unsaved text, No") << "&No" << false << false << true;
+    QTest::newRow("unsaved text, Cancel") << "Cancel" << false << false << false;
+    QTest::newRow("address book shown") << QString() << true << false << false;
+    QTest::newRow("a box open") << QString() << false << true << false;
+}
+
+void TestHandedOverFile::handedOverFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, addressBookShown);
+    QFETCH(bool, boxOpen);
+    QFETCH(bool, opens);
+    fixture_->writeFile(QStringLiteral("správa.txt"), "Ahoj");
+    const QString path = fixture_->path(QStringLiteral("správa.txt"));
+    fixture_->start();
+    auto* text = control<Memo>("Memo1");
+    typeText(text, QStringLiteral("rozpísané"));
+    if (addressBookShown)
+        QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+
+    std::shared_ptr<SeenBox> question;
+    if (!answer.isEmpty())
+        question = answerBox(answer);
+    if (boxOpen) {
+        // Handed over while the user answers another question.
+        whenModal([path](QWidget* box) {
+            openHandedOverFile(path);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(askQuestion(mainWindow(), QStringLiteral("?"), BoxType::Confirmation,
+                             BoxButtons::OkCancel),
+                 Answer::Cancel);
+    } else {
+        openHandedOverFile(path);
+    }
+
+    if (question)
+        QCOMPARE(question->text, QStringLiteral("Uložit zmeny?"));
+    QCOMPARE(text->text(), opens ? QStringLiteral("Ahoj") : QStringLiteral("rozpísané"));
+    if (!addressBookShown)
+        QCOMPARE(mainWindow()->windowTitle(),
+                 opens ? QStringLiteral("Zelvik - ") + path : QStringLiteral("Zelvik"));
+}
+
+ZELVIK_TEST(TestHandedOverFile)
 #include "tst_hand_over.moc"
