@@ -9,6 +9,7 @@
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
 #include "sending/send_dialog.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/convert.h"
 #include "toolkit/dialog_keys.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zelvik"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -199,10 +201,16 @@ void MainWindow::setStayOnTop(bool onTop)
     // keeps its place and is shown again at once.
     const QPoint place = pos();
     const bool shown = isVisible();
+    const bool active = isActiveWindow();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     move(place);
     if (shown)
         show();
+    // The new native window is not active by itself: without this the window
+    // manager leaves it so, and neither keys nor screen readers follow the
+    // focus in it any more.
+    if (active)
+        activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
