@@ -201,16 +201,15 @@ void MainWindow::setStayOnTop(bool onTop)
     // keeps its place and is shown again at once.
     const QPoint place = pos();
     const bool shown = isVisible();
-    const bool active = isActiveWindow();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     move(place);
     if (shown)
         show();
-    // The new native window is not active by itself: without this the window
-    // manager leaves it so, and neither keys nor screen readers follow the
-    // focus in it any more.
-    if (active)
-        activateWindow();
+    // Hiding the window cleared the widgets' active window, but the window
+    // system kept it focused and sends no new activation: without this no
+    // focus change in it reached the screen readers any more.
+    if (shown && QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow())
+        QApplication::setActiveWindow(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
