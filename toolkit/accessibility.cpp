@@ -1,8 +1,10 @@
 #include "accessibility.h"
 
+#include "accessible_grid.h"
 #include "notice_label.h"
 #include "speed_button.h"
 #include "status_bar.h"
+#include "string_grid.h"
 
 #include <QAccessibleWidget>
 
@@ -113,6 +115,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new SpeedButtonAccessible(static_cast<SpeedButton*>(widget));
     if (className == QLatin1String("StatusBar"))
         return new StatusBarAccessible(static_cast<StatusBar*>(widget));
+    if (className == QLatin1String("StringGrid"))
+        return new GridAccessible(static_cast<StringGrid*>(widget));
     if (className == QLatin1String("NoticeLabel"))
         return new NoticeAccessible(static_cast<NoticeLabel*>(widget));
     // A Panel is a frame to Qt, and a frame a window to screen readers.

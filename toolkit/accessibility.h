@@ -6,7 +6,8 @@
 
 // Installs the interfaces for our widget classes; once is enough, more calls
 // do nothing. A window that is a plain widget becomes a window, a Panel a
-// named group, the StatusBar a status bar, a NoticeLabel a notification, and
+// named group, the StatusBar a status bar, a NoticeLabel a notification, a
+// StringGrid a table whose cells take the grid's focus and visibility, and
 // a SpeedButton a button named by its caption or else its hint, whose actions
 // click it.
 void installAccessibleInterfaces();

@@ -4,7 +4,9 @@
 
 #include "program_fixture.h"
 #include "sending/send_dialog.h"
+#include "toolkit/accessible_grid.h"
 #include "toolkit/spin_edit.h"
+#include "toolkit/string_grid.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -103,6 +105,7 @@ private slots:
     void everyControlHasAName();
     void onlyTheFocusedControlReportsFocus_data();
     void onlyTheFocusedControlReportsFocus();
+    void gridCellsFollowTheGrid();
     void spinFieldsReportTheirValues_data();
     void spinFieldsReportTheirValues();
     void actionsDoWhatClicksDo();
@@ -199,11 +202,88 @@ void TestAccessibility::onlyTheFocusedControlReportsFocus()
     });
     QVERIFY2(focusedControls.isEmpty(),
              qPrintable("focused without the focus: " + focusedControls.join(u' ')));
-    // Qt's table cells report the current cell as focused, whether the grid
-    // has the focus or is even shown.
-    QEXPECT_FAIL("", "the address book's current cell still reports the focus", Continue);
-    QVERIFY2(focusedItems.isEmpty(),
-             qPrintable(QString::number(focusedItems.size()) + " items focused without the focus"));
+    // The address book's grid has the focus once its view is shown; its
+    // current cell is then the one focused item.
+    const QStringList expectedItems =
+        shown == u"address book" ? QStringList{control<StringGrid>("StringGrid1")->cellText(0, 1)}
+                                 : QStringList{};
+    QCOMPARE(focusedItems, expectedItems);
+}
+
+namespace {
+
+// Which cells of the table report the focus, by their names.
+QStringList focusedCells(QAccessibleTableInterface* table)
+{
+    QStringList focused;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QAccessibleInterface* cell = table->cellAt(row, column); cell->state().focused)
+                focused << cell->text(QAccessible::Name);
+    return focused;
+}
+
+} // namespace
+
+void TestAccessibility::gridCellsFollowTheGrid()
+{
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(3);
+    const QStringList texts{QStringLiteral("Ján"), QStringLiteral("0905 111 222"),
+                            QStringLiteral("Mária"), QStringLiteral("0911 333 444")};
+    for (int i = 0; i < texts.size(); ++i)
+        grid->setCellText(i % 2, i / 2 + 1, texts[i]);
+    QAccessibleInterface* iface = accessible(grid);
+    QCOMPARE(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(table->columnDescription(1), QStringLiteral("Telefon "));
+
+    // Hidden with its view: nothing of it shows, nothing has the focus.
+    QAccessibleInterface* first = table->cellAt(0, 0);
+    QVERIFY(first->state().invisible);
+    QVERIFY(focusedCells(table).isEmpty());
+
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    for (int i = 0; i < texts.size(); ++i) {
+        QAccessibleInterface* cell = table->cellAt(i / 2, i % 2);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), texts[i]);
+        QVERIFY(!cell->state().invisible);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), i / 2);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), i % 2);
+        // The index Qt's own focus and selection events give for the cell.
+        QCOMPARE(iface->child(GridAccessible::childIndex(grid, i / 2, i % 2)), cell);
+        QCOMPARE(iface->indexOfChild(cell), GridAccessible::childIndex(grid, i / 2, i % 2));
+    }
+    QCOMPARE(table->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().value(0)->text(
+                 QAccessible::Name),
+             QStringLiteral("Telefon "));
+    QCOMPARE(focusedCells(table), QStringList{texts[0]});
+    QCOMPARE(iface->focusChild(), table->cellAt(0, 0));
+    QVERIFY(table->cellAt(0, 0)->tableCellInterface()->isSelected());
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(focusedCells(table), QStringList{texts[3]});
+    QVERIFY(table->cellAt(1, 1)->tableCellInterface()->isSelected());
+    QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
+
+    // The focus elsewhere: the current cell is no longer focused.
+    control<QWidget>("BitBtn2")->setFocus();
+    QTRY_VERIFY(!grid->hasFocus());
+    QVERIFY(focusedCells(table).isEmpty());
+
+    // Fewer rows: cells beyond them are gone.
+    const QAccessible::Id last = QAccessible::uniqueId(table->cellAt(1, 1));
+    grid->setGridRowCount(2);
+    QCOMPARE(table->rowCount(), 1);
+    QAccessibleInterface* gone = QAccessible::accessibleInterface(last);
+    QVERIFY(!gone || !gone->isValid());
+    QVERIFY(!table->cellAt(1, 1));
 }
 
 void TestAccessibility::spinFieldsReportTheirValues_data()
