@@ -58,12 +58,15 @@ def press(node):
 
 
 focus_names = []
+focused_cells = []
 notices = []
 
 
 def on_focus(event):
     if event.detail1:
         focus_names.append(event.source.name)
+        if event.source.getRoleName() == "table cell":
+            focused_cells.append(event.source.name)
 
 
 def on_showing(event):
@@ -80,6 +83,48 @@ def tab_through(window, view, expected, tabs):
     missing = [name for name in expected if name not in focus_names]
     if missing:
         fail("%s: no focus event for %s (heard %s)" % (view, missing, focus_names))
+
+
+def check_hidden_view(view):
+    """A view the user does not see has nothing focused or showing, and its
+    grid gave no focus event."""
+    for node in descendants(view):
+        states = node.getState()
+        for state, word in ((pyatspi.STATE_FOCUSED, "focused"), (pyatspi.STATE_SHOWING, "showing")):
+            if states.contains(state):
+                fail("hidden view %s: %s %r is %s" % (view.name, node.getRoleName(), node.name, word))
+    if focused_cells:
+        fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
+
+
+def walk_the_grid(window):
+    """The grid takes the focus when its view opens (by its button); the current cell, then
+    each cell that Tab moves to, is announced by its text."""
+    del focused_cells[:]
+    press(find(window, "push button", "Adresár"))
+    if not pump(3, lambda: focused_cells):
+        fail("address book: no focus event for its current cell")
+    subprocess.run(["xdotool", "type", "Jan"], check=True)
+    pump(0.5)
+    del focused_cells[:]
+    for key in ("Tab", "shift+Tab"):
+        subprocess.run(["xdotool", "key", key], check=True)
+        pump(0.5)
+    if focused_cells[-1:] != ["Jan"]:
+        fail("address book: Tab and Shift+Tab announced the cells %s, not the typed one last"
+             % focused_cells)
+    grid = next((n for n in descendants(window) if n.getRoleName() == "table"), None)
+    if grid is None:
+        fail("address book: no table")
+        return
+    table = grid.queryTable()
+    if (table.nRows, table.nColumns) != (1, 2):
+        fail("address book: a table of %d rows, %d columns" % (table.nRows, table.nColumns))
+    cell = table.getAccessibleAt(0, 0)
+    if cell.name != "Jan" or not cell.getState().contains(pyatspi.STATE_FOCUSED):
+        fail("address book: the first cell is %r, focused %s"
+             % (cell.name, cell.getState().contains(pyatspi.STATE_FOCUSED)))
+    press(find(window, "push button", "Storno"))
 
 
 def main():
@@ -112,6 +157,9 @@ def main():
         for name in ("Editor SMS", "Adresár", "Nastavenia", "Info"):
             if not find(window, "panel", name):
                 fail("no panel named %s" % name)
+        address_book = find(window, "panel", "Adresár")
+        if address_book is not None:
+            check_hidden_view(address_book)
         status_bar = next((n for n in descendants(window) if n.getRoleName() == "status bar"), None)
         if status_bar is None or not status_bar.name.startswith("Vložene :"):
             fail("no status bar with the counters")
@@ -137,6 +185,8 @@ def main():
         check.queryAction().doAction(0)
         press(find(window, "push button", "OK"))
         pump(1, lambda: not window.name.startswith("ZELvik - Nastavenia"))
+
+        walk_the_grid(window)
 
         del notices[:]
         memo = find(window, "text", "Text SMS")
