@@ -11,11 +11,13 @@ PREFIX ?= /usr/local
 
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2
 # The package tools and the validators of the desktop entry, the metainfo, the
-# man page and the package (lintian); xdotool drives the installed program under Xvfb; openbox is the
-# window manager the centring test runs under.
+# man page and the package (lintian); xdotool drives the installed program
+# under Xvfb; openbox is the window manager the centring test runs under; the
+# accessibility bus and pyatspi let the screen reader test walk the program as
+# a screen reader does.
 DEB_PACKAGES = $(BUILD_PACKAGES) file dpkg-dev
 TEST_PACKAGES = $(DEB_PACKAGES) xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db \
-	openbox wmctrl lintian
+	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60

@@ -103,6 +103,7 @@ InfoView::InfoView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
 {
     placed(this, "Panel4", 8, 8, 401, 249);
+    setAccessibleName(QStringLiteral("Info"));
     setColor(threeDLight(window->palette()));
     auto* inner =
         placed(new Panel(this, Panel::Bevel::Raised, Panel::Bevel::Lowered), "", 8, 8, 385, 209);
@@ -124,6 +125,7 @@ InfoView::InfoView(QWidget* window, const HandlerGate& gate)
     icon->setPixmap(programIcon());
 
     description_ = placed(new QPlainTextEdit(inner), "Memo2", 16, 64, 353, 73);
+    description_->setAccessibleName(QStringLiteral("O programe"));
     description_->setReadOnly(true);
     description_->setTabChangesFocus(true);
     description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -9,6 +9,7 @@
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
 #include "sending/send_dialog.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/convert.h"
 #include "toolkit/dialog_keys.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zelvik"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -203,6 +205,11 @@ void MainWindow::setStayOnTop(bool onTop)
     move(place);
     if (shown)
         show();
+    // Hiding the window cleared the widgets' active window, but the window
+    // system kept it focused and sends no new activation: without this no
+    // focus change in it reached the screen readers any more.
+    if (shown && QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow())
+        QApplication::setActiveWindow(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -30,6 +30,7 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
                   QStringLiteral("txt"), true)
 {
     placed(this, "Panel5", 0, 0, 417, 257);
+    setAccessibleName(QStringLiteral("Editor SMS"));
 
     auto* commands = placed(new Panel(this), "Panel2", 8, 8, 113, 241);
     newButton_ = placedSpeedButton(commands, "sbnovy", 8, 7, 97, 25, QStringLiteral("Nová sms"),
@@ -82,10 +83,13 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
         button->setMargin(0);
 
     auto* recipient = placed(new Panel(this), "Panel3", 128, 8, 281, 57);
-    placedLabel(recipient, "Label2", QStringLiteral("Meno"), 16, 8, 27, 13);
+    QLabel* nameLabel = placedLabel(recipient, "Label2", QStringLiteral("Meno"), 16, 8, 27, 13);
     namePicker_ = placed(new ComboEdit(recipient), "ComboBox1", 56, 8, 161, 21);
-    placedLabel(recipient, "Label7", QStringLiteral("Tel.číslo"), 8, 32, 40, 13);
+    nameLabel->setBuddy(namePicker_);
+    QLabel* numberLabel =
+        placedLabel(recipient, "Label7", QStringLiteral("Tel.číslo"), 8, 32, 40, 13);
     numberEdit_ = placed(new QLineEdit(recipient), "Edit1", 56, 32, 161, 21);
+    numberLabel->setBuddy(numberEdit_);
     addressBookButton_ =
         placedSpeedButton(recipient, "SpeedButton3", 224, 8, 49, 41, QStringLiteral("Adresár"),
                           QStringLiteral("Telefonny adresár"));
@@ -93,6 +97,8 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     addressBookButton_->setSpacing(2);
 
     text_ = placed(new Memo(this), "Memo1", 128, 64, 281, 113);
+    // No label on the form: the text area says what it holds.
+    text_->setAccessibleName(QStringLiteral("Text SMS"));
     QPalette memoColors = text_->palette();
     memoColors.setColor(QPalette::Base, QColor(128, 255, 255));
     text_->setPalette(memoColors);
@@ -111,17 +117,20 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
     }
 
     auto* limitPanel = placed(new Panel(this), "Panel1", 128, 176, 281, 33);
-    placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"), 16, 8, 129, 17,
-                true);
+    QLabel* limitLabel = placedLabel(limitPanel, "Label1", QStringLiteral("Maximálny počet znakov"),
+                                     16, 8, 129, 17, true);
     limitEdit_ = placed(new SpinEdit(limitPanel), "SpinEdit1", 192, 3, 57, 22);
+    limitLabel->setBuddy(limitEdit_);
     limitEdit_->setMinValue(0);
     limitEdit_->setMaxValue(10000);
     limitEdit_->setToolTip(
         QStringLiteral("Zadaj maximálny počet znakov sms správy, 0 = maximálne 61225 znakov"));
 
     auto* pagePanel = placed(new Panel(this), "Panel7", 128, 216, 281, 33);
-    placedLabel(pagePanel, "Label5", QStringLiteral("Spusť"), 8, 8, 33, 17, true);
+    QLabel* pageLabel =
+        placedLabel(pagePanel, "Label5", QStringLiteral("Spusť"), 8, 8, 33, 17, true);
     pagePicker_ = placed(new ComboEdit(pagePanel), "cborun", 40, 7, 177, 21);
+    pageLabel->setBuddy(pagePicker_);
     // The address goes to the settings file: what it shows is what is stored.
     pagePicker_->setValidator(new CodePageValidator(pagePicker_));
     pagePicker_->setToolTip(QStringLiteral("Zadaj url adresu stránky,z ktorej posielaš sms."));

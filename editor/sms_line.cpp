@@ -1,6 +1,7 @@
 #include "sms_line.h"
 
 #include "toolkit/memo_text.h"
+#include "toolkit/notice_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 SmsLine::SmsLine(QWidget* parent)
     : QWidget(parent)
 {
-    info_ = new QLabel(this);
+    info_ = new NoticeLabel(this);
     info_->setObjectName(QStringLiteral("smsInfoLabel"));
     info_->setTextFormat(Qt::PlainText);
     info_->setIndent(2);
@@ -103,4 +104,10 @@ void SmsLine::showCost()
     const sms::Cost cost = tally_.cost();
     removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
     info_->setText(sms::costLine(cost, [this](QStringView line) { return fitsBesideLink(line); }));
+    // Read out when the text costs another number of SMS or changes its
+    // encoding, not at every character typed.
+    const bool newMeaning = cost.parts != announced_.parts || cost.encoding != announced_.encoding;
+    announced_ = cost;
+    if (newMeaning)
+        info_->announce();
 }

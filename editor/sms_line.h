@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class NoticeLabel;
 class QLabel;
 class QTextDocument;
 
@@ -41,6 +42,8 @@ private:
     sms::Tally tally_;
     int blockCount_ = 1;
     bool counting_ = false;
-    QLabel* info_ = nullptr;
+    NoticeLabel* info_ = nullptr;
+    // The cost screen readers were last told of.
+    sms::Cost announced_;
     QLabel* removeDiacriticsLink_ = nullptr;
 };

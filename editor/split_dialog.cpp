@@ -23,8 +23,10 @@ SplitDialog::SplitDialog(QWidget* parent)
     messageLengthLabel_ = placedLabel(lengthBox, "lbldlzkasms", QString(), 160, 16, 3, 13);
 
     auto* pieceBox = placed(new QGroupBox(this), "GroupBox2", 8, 48, 289, 41);
-    placedLabel(pieceBox, "Label2", QStringLiteral("Rozdel  SMS na : "), 16, 16, 86, 13);
+    QLabel* pieceLabel =
+        placedLabel(pieceBox, "Label2", QStringLiteral("Rozdel  SMS na : "), 16, 16, 86, 13);
     pieceLengthEdit_ = placed(new SpinEdit(pieceBox), "Sperozdel", 120, 11, 65, 22);
+    pieceLabel->setBuddy(pieceLengthEdit_);
     // The value first, while the bounds are still equal and clamp nothing.
     pieceLengthEdit_->setValue(1);
     pieceLengthEdit_->setMinValue(1);

@@ -17,16 +17,20 @@ PageDialog::PageDialog(QWidget* parent)
     move(202, 208);
 
     auto* addressPanel = placed(new Panel(this, Panel::Bevel::Lowered), "Panel1", 8, 8, 481, 49);
-    placedLabel(addressPanel, "Label1", QStringLiteral("Url"), 8, 16, 13, 13);
+    QLabel* addressLabel =
+        placedLabel(addressPanel, "Label1", QStringLiteral("Url"), 8, 16, 13, 13);
     addressEdit_ = placed(new Edit(addressPanel), "editurl", 56, 16, 409, 21);
+    addressLabel->setBuddy(addressEdit_);
 
     auto* lengthPanel = placed(new Panel(this, Panel::Bevel::Lowered), "Panel2", 8, 64, 481, 49);
-    placedLabel(lengthPanel, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8, 16,
-                180, 13);
+    QLabel* lengthLabel =
+        placedLabel(lengthPanel, "Label2", QStringLiteral("Maximalny pocet znakov Sms spravy :"), 8,
+                    16, 180, 13);
     // Equal bounds: any integer, negative too.
     lengthEdit_ = placed(new SpinEdit(lengthPanel), "spedlzkasms", 224, 8, 65, 22);
     lengthEdit_->setMinValue(0);
     lengthEdit_->setMaxValue(0);
+    lengthLabel->setBuddy(lengthEdit_);
 
     okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "bitbtnOK",
                        304, 120, 89, 25);

@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QSignalBlocker>
 
 SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
     , browserDialog_(FileDialog::Mode::Open, QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
 {
     placed(this, "pnlsetup", 0, 0, 417, 257);
+    setAccessibleName(QStringLiteral("Nastavenia"));
 
     auto* browserBox =
         placed(new QGroupBox(QStringLiteral("Spustit internetovy prehliadac "), this), "GroupBox1",
@@ -29,6 +31,8 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     auto* browserCommand = placed(new Edit(browserBox), "Editrunbrowser", 8, 48, 345, 21);
     browserCommandEdit_ = browserCommand;
     browseButton_ = placedSpeedButton(browserBox, "sbtfolder", 360, 48, 33, 25);
+    // A glyph without caption or hint: named for screen readers alone.
+    browseButton_->setAccessibleName(QStringLiteral("Vybrať prehliadač"));
 
     auto* pagesBox =
         placed(new QGroupBox(QStringLiteral("WWW stranky z ktorych posielas SMS"), this),
@@ -36,6 +40,8 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     pageList_ = placed(new ListView(pagesBox), "ListView1", 8, 16, 297, 105);
     pageList_->addColumn(QStringLiteral("WWW stranka"), 210);
     pageList_->addColumn(QStringLiteral("Dlzka sms"), 80);
+    // Named as its box is titled.
+    pageList_->setAccessibleName(pagesBox->title().trimmed());
     addPageButton_ =
         placedSpeedButton(pagesBox, "SpeedButton9", 312, 16, 81, 25, QStringLiteral("Pridaj"));
     editPageButton_ =
@@ -62,8 +68,9 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     gate.bind(this, defaultBrowserBox_, &QCheckBox::toggled,
               [this] { setDefaultBrowserClicked(); });
     gate.bind(this, browserCommand, &Edit::clicked, [this] { okButton_->setEnabled(true); });
-    // Only the user's click: a load sets the switch without asking for "OK".
-    gate.bind(this, smsCountCheck_, &QCheckBox::clicked, [this] {
+    // Only the user's change, by mouse, key or a screen reader's action: a
+    // load sets the switch silently, without asking for "OK".
+    gate.bind(this, smsCountCheck_, &QCheckBox::toggled, [this] {
         emit settingChanged(Setting::SmsCount);
         okButton_->setEnabled(true);
     });
@@ -114,6 +121,7 @@ bool SettingsView::isSmsCounting() const
 
 void SettingsView::setSmsCounting(bool on)
 {
+    const QSignalBlocker silent(smsCountCheck_);
     smsCountCheck_->setChecked(on);
 }
 

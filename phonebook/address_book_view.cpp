@@ -16,6 +16,7 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
 {
     placed(this, "Panel6", 0, 0, 417, 257);
+    setAccessibleName(QStringLiteral("Adresár"));
     auto* buttons = placed(new Panel(this), "", 8, 8, 401, 38);
     addButton_ =
         placedSpeedButton(buttons, "SpeedButton4", 5, 3, 137, 33, QStringLiteral("Pridaj"));
@@ -27,6 +28,7 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     grid_->setCellSize(190, 15);
     grid_->setCellText(0, 0, QStringLiteral("Meno "));
     grid_->setCellText(1, 0, QStringLiteral("Telefon "));
+    grid_->setAccessibleName(QStringLiteral("Mená a telefónne čísla"));
 
     okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "BitBtn1",
                        200, 224, 97, 25);

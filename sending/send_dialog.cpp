@@ -4,6 +4,7 @@
 #include "sending/phone_number.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
+#include "toolkit/notice_label.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -87,7 +88,7 @@ SendDialog::SendDialog(QWidget* parent)
     , deviceCombo_(new QComboBox(this))
     , costLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
-    , statusLabel_(new QLabel(this))
+    , statusLabel_(new NoticeLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
     , cancelButton_(new QPushButton(QStringLiteral("Storno"), this))
 {
@@ -100,7 +101,7 @@ SendDialog::SendDialog(QWidget* parent)
     statusLabel_->setObjectName(QStringLiteral("sendStatusLabel"));
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     cancelButton_->setObjectName(QStringLiteral("sendCancelButton"));
-    for (QLabel* label : {costLabel_, firstLineLabel_, statusLabel_})
+    for (QLabel* label : {costLabel_, firstLineLabel_, static_cast<QLabel*>(statusLabel_)})
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
@@ -281,4 +282,7 @@ void SendDialog::showStatus(const QString& status, bool failure)
     if (failure)
         colours.setColor(QPalette::WindowText, QColor(170, 0, 0));
     statusLabel_->setPalette(colours);
+    // The outcome comes after the dialog was read out: it is read as it comes.
+    if (!status.isEmpty())
+        statusLabel_->announce();
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QComboBox;
+class NoticeLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +56,7 @@ private:
     QComboBox* deviceCombo_;
     QLabel* costLabel_;
     QLabel* firstLineLabel_;
-    QLabel* statusLabel_;
+    NoticeLabel* statusLabel_;
     QPushButton* sendButton_;
     QPushButton* cancelButton_;
     QString text_;

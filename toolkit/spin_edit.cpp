@@ -67,6 +67,16 @@ int SpinEdit::clamped(int value) const
     return value;
 }
 
+int SpinEdit::accessibleMinimum() const
+{
+    return min_ == max_ ? std::numeric_limits<int>::min() : min_;
+}
+
+int SpinEdit::accessibleMaximum() const
+{
+    return min_ == max_ ? std::numeric_limits<int>::max() : max_;
+}
+
 void SpinEdit::setValue(int value)
 {
     const QString text = QString::number(clamped(value));

@@ -9,6 +9,11 @@
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Read by Qt's accessibility for the field's value interface; equal
+    // bounds, which bound nothing, read as the whole range of int.
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int minimum READ accessibleMinimum)
+    Q_PROPERTY(int maximum READ accessibleMaximum)
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
@@ -29,6 +34,8 @@ public:
     void setMaxInputLength(int length);
 
     int clamped(int value) const;
+    int accessibleMinimum() const;
+    int accessibleMaximum() const;
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "dialog_keys.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -481,6 +482,30 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* event)
     openCellEditor();
     if (editor_)
         QCoreApplication::sendEvent(editor_, event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    // The grid's own focus event follows this one and names the whole table;
+    // the current cell is what the user lands on, so it comes after that.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &StringGrid::announceCurrentCell, Qt::QueuedConnection);
+}
+
+void StringGrid::announceCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(grid->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)

@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -94,6 +95,8 @@ private:
     void moveToNeighbour(bool next);
     void editorOpened(QLineEdit* editor, const QModelIndex& index);
     void editorEdited(const QString& text);
+    // Tells screen readers that the focus is on the current cell.
+    void announceCurrentCell();
     // True when the key was an editor key of the grid and has been handled.
     bool editorKeyPressed(QKeyEvent* event);
 

@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""Walks the running program's accessibility tree over AT-SPI as a screen
+reader does, and follows the focus as Tab moves it in each view.
+Usage: screen_reader.py PROGRAM  (inside a D-Bus session with the
+accessibility bus up and a window manager on DISPLAY)."""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = []
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    failures.append(message)
+
+
+def pump(seconds, until=lambda: False):
+    """Runs the event loop until the condition holds or the time is up."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if until():
+            return True
+        time.sleep(0.02)
+    return until()
+
+
+def descendants(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from descendants(child)
+
+
+def find(root, role, name):
+    for node in descendants(root):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press"):
+            action.doAction(i)
+            return
+    fail("no Press action on " + node.name)
+
+
+focus_names = []
+focused_cells = []
+notices = []
+
+
+def on_focus(event):
+    if event.detail1:
+        focus_names.append(event.source.name)
+        if event.source.getRoleName() == "table cell":
+            focused_cells.append(event.source.name)
+
+
+def on_showing(event):
+    if event.detail1 and event.source.getRoleName() == "notification":
+        notices.append(event.source.name)
+
+
+def tab_through(window, view, expected, tabs):
+    """Tab in the view the user sees: each focus change reaches us."""
+    del focus_names[:]
+    for _ in range(tabs):
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        pump(0.3)
+    missing = [name for name in expected if name not in focus_names]
+    if missing:
+        fail("%s: no focus event for %s (heard %s)" % (view, missing, focus_names))
+
+
+def check_hidden_view(view):
+    """A view the user does not see has nothing focused or showing, and its
+    grid gave no focus event."""
+    for node in descendants(view):
+        states = node.getState()
+        for state, word in ((pyatspi.STATE_FOCUSED, "focused"), (pyatspi.STATE_SHOWING, "showing")):
+            if states.contains(state):
+                fail("hidden view %s: %s %r is %s" % (view.name, node.getRoleName(), node.name, word))
+    if focused_cells:
+        fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
+
+
+def walk_the_grid(window):
+    """The grid takes the focus when its view opens (by its button); the current cell, then
+    each cell that Tab moves to, is announced by its text."""
+    del focused_cells[:]
+    press(find(window, "push button", "Adresár"))
+    if not pump(3, lambda: focused_cells):
+        fail("address book: no focus event for its current cell")
+    subprocess.run(["xdotool", "type", "Jan"], check=True)
+    pump(0.5)
+    del focused_cells[:]
+    for key in ("Tab", "shift+Tab"):
+        subprocess.run(["xdotool", "key", key], check=True)
+        pump(0.5)
+    if focused_cells[-1:] != ["Jan"]:
+        fail("address book: Tab and Shift+Tab announced the cells %s, not the typed one last"
+             % focused_cells)
+    grid = next((n for n in descendants(window) if n.getRoleName() == "table"), None)
+    if grid is None:
+        fail("address book: no table")
+        return
+    table = grid.queryTable()
+    if (table.nRows, table.nColumns) != (1, 2):
+        fail("address book: a table of %d rows, %d columns" % (table.nRows, table.nColumns))
+    cell = table.getAccessibleAt(0, 0)
+    if cell.name != "Jan" or not cell.getState().contains(pyatspi.STATE_FOCUSED):
+        fail("address book: the first cell is %r, focused %s"
+             % (cell.name, cell.getState().contains(pyatspi.STATE_FOCUSED)))
+    press(find(window, "push button", "Storno"))
+
+
+def main():
+    program = sys.argv[1]
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    process = subprocess.Popen([program], env=env)
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        app = None
+
+        def started():
+            nonlocal app
+            for candidate in desktop:
+                if candidate is not None and candidate.get_process_id() == process.pid:
+                    if candidate.childCount > 0:
+                        app = candidate
+                        return True
+            return False
+
+        if not pump(15, started):
+            fail("the program did not appear on the accessibility bus")
+            return
+        window = app.getChildAtIndex(0)
+        if window.getRoleName() != "frame" or window.name != "Zelvik":
+            fail("window: %s %r" % (window.getRoleName(), window.name))
+        if not pump(5, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)):
+            fail("the window never reported itself active")
+        for name in ("Editor SMS", "Adresár", "Nastavenia", "Info"):
+            if not find(window, "panel", name):
+                fail("no panel named %s" % name)
+        address_book = find(window, "panel", "Adresár")
+        if address_book is not None:
+            check_hidden_view(address_book)
+        status_bar = next((n for n in descendants(window) if n.getRoleName() == "status bar"), None)
+        if status_bar is None or not status_bar.name.startswith("Vložene :"):
+            fail("no status bar with the counters")
+        for role, name in (("text", "Tel.číslo"), ("spin button", "Maximálny počet znakov"),
+                           ("push button", "Koniec"), ("push button", "Nastavenia programu")):
+            if not find(window, role, name):
+                fail("no %s named %s" % (role, name))
+
+        tab_through(window, "editor", ["Tel.číslo", "Text SMS", "Maximálny počet znakov"], 6)
+
+        # Stay-on-top off and on again re-creates the window twice.
+        top = find(window, "push button", "Vždy navrchu")
+        for turn in ("off", "on"):
+            press(top)
+            if not pump(5, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)):
+                fail("with stay-on-top %s the window is not active again" % turn)
+        tab_through(window, "editor after stay-on-top", ["Text SMS"], 6)
+
+        press(find(window, "push button", "Nastavenia programu"))
+        pump(1, lambda: window.name.startswith("ZELvik - Nastavenia"))
+        tab_through(window, "settings", ["Storno"], 8)
+        check = find(window, "check box", "Počítať SMS (GSM / Unicode)")
+        check.queryAction().doAction(0)
+        press(find(window, "push button", "OK"))
+        pump(1, lambda: not window.name.startswith("ZELvik - Nastavenia"))
+
+        walk_the_grid(window)
+
+        del notices[:]
+        memo = find(window, "text", "Text SMS")
+        memo.queryComponent().grabFocus()
+        pump(0.5)
+        subprocess.run(["xdotool", "type", "ahoj"], check=True)
+        if not pump(3, lambda: any(n.startswith("SMS: 1") for n in notices)):
+            fail("the SMS line was not announced (heard %s)" % notices)
+        elif len(notices) != 1:
+            fail("the SMS line was announced at every key: %s" % notices)
+    finally:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+main()
+sys.exit(1 if failures else 0)

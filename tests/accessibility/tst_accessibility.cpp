@@ -1,0 +1,368 @@
+// What a screen reader sees of the program, through Qt's accessibility
+// interfaces as the AT-SPI bridge reads them: roles, names, focus, values,
+// actions and announcements.
+
+#include "program_fixture.h"
+#include "sending/send_dialog.h"
+#include "toolkit/accessible_grid.h"
+#include "toolkit/spin_edit.h"
+#include "toolkit/string_grid.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+
+#include <climits>
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+// Where the tree below an interface holds items (cells, rows, entries) and
+// no further controls.
+bool holdsItems(const QAccessibleInterface* iface)
+{
+    switch (iface->role()) {
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every interface below root, root included, as a screen reader walks them.
+void walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* child = root->child(i))
+            walk(child, visit);
+}
+
+// A user can act on it: it takes the focus, or a press or a toggle.
+bool actsOn(QAccessibleInterface* iface)
+{
+    if (iface->state().focusable)
+        return true;
+    const QAccessibleActionInterface* actions = iface->actionInterface();
+    if (!actions)
+        return false;
+    const QStringList names = actions->actionNames();
+    return names.contains(QAccessibleActionInterface::pressAction()) ||
+           names.contains(QAccessibleActionInterface::toggleAction());
+}
+
+QString nameOf(QAccessibleInterface* iface)
+{
+    return iface->object() ? iface->object()->objectName() : QStringLiteral("(item)");
+}
+
+// The controls below root that a user can act on and that have no name.
+QStringList namelessControls(QObject* root)
+{
+    QStringList nameless;
+    std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* iface) {
+        if (actsOn(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
+            nameless << nameOf(iface);
+        if (holdsItems(iface))
+            return;
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (QAccessibleInterface* child = iface->child(i))
+                visit(child);
+    };
+    visit(accessible(root));
+    return nameless;
+}
+
+QWidget* view(const char* name)
+{
+    if (qstrcmp(name, "editor") == 0)
+        return programWindow()->editorView();
+    if (qstrcmp(name, "address book") == 0)
+        return programWindow()->addressBookView();
+    if (qstrcmp(name, "settings") == 0)
+        return programWindow()->settingsView();
+    return control<QWidget>("Panel4");
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program.start(); }
+    void cleanup() { program.stop(); }
+
+    void windowAndViewsHaveTheirRoles();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void onlyTheFocusedControlReportsFocus_data();
+    void onlyTheFocusedControlReportsFocus();
+    void gridCellsFollowTheGrid();
+    void spinFieldsReportTheirValues_data();
+    void spinFieldsReportTheirValues();
+    void actionsDoWhatClicksDo();
+    void changingTextsAreNotifications();
+
+private:
+    void showView(const char* name);
+
+    ProgramFixture program;
+};
+
+void TestAccessibility::showView(const char* name)
+{
+    const char* button = qstrcmp(name, "address book") == 0 ? "SpeedButton3"
+                         : qstrcmp(name, "settings") == 0   ? "SpeedButton8"
+                         : qstrcmp(name, "info") == 0       ? "sbtinfo"
+                                                            : nullptr;
+    if (button)
+        QTest::mouseClick(control<QWidget>(button), Qt::LeftButton);
+}
+
+void TestAccessibility::windowAndViewsHaveTheirRoles()
+{
+    QAccessibleInterface* window = accessible(mainWindow());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), mainWindow()->windowTitle());
+    const QList<std::pair<const char*, QString>> views{{"editor", QStringLiteral("Editor SMS")},
+                                                       {"address book", QStringLiteral("Adresár")},
+                                                       {"settings", QStringLiteral("Nastavenia")},
+                                                       {"info", QStringLiteral("Info")}};
+    for (const auto& [name, title] : views) {
+        QAccessibleInterface* iface = accessible(view(name));
+        QCOMPARE(iface->role(), QAccessible::Grouping);
+        QCOMPARE(iface->text(QAccessible::Name), title);
+    }
+    QAccessibleInterface* statusBar = accessible(control<QWidget>("StatusBar1"));
+    QCOMPARE(statusBar->role(), QAccessible::StatusBar);
+    QVERIFY2(statusBar->text(QAccessible::Name).startsWith(QStringLiteral("Vložene :")),
+             qPrintable(statusBar->text(QAccessible::Name)));
+    // Each counter readable on its own too.
+    QCOMPARE(statusBar->childCount(), 3);
+    QCOMPARE(statusBar->child(1)->text(QAccessible::Name), control<QLabel>("StatusPanel1")->text());
+}
+
+void TestAccessibility::everyControlHasAName_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window and its views") << QStringLiteral("Form1");
+    QTest::newRow("split dialog") << QStringLiteral("frmrozdel");
+    QTest::newRow("page dialog") << QStringLiteral("frmaddurl");
+    QTest::newRow("send dialog") << QStringLiteral("sendDialog");
+}
+
+void TestAccessibility::everyControlHasAName()
+{
+    QFETCH(QString, window);
+    QObject* root = window == mainWindow()->objectName()
+                        ? mainWindow()
+                        : mainWindow()->findChild<QObject*>(window);
+    SendDialog sendDialog;
+    if (!root)
+        root = &sendDialog;
+    const QStringList nameless = namelessControls(root);
+    QVERIFY2(nameless.isEmpty(), qPrintable("without a name: " + nameless.join(u' ')));
+}
+
+void TestAccessibility::onlyTheFocusedControlReportsFocus_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("editor") << QStringLiteral("editor");
+    QTest::newRow("address book") << QStringLiteral("address book");
+    QTest::newRow("settings") << QStringLiteral("settings");
+    QTest::newRow("info") << QStringLiteral("info");
+}
+
+void TestAccessibility::onlyTheFocusedControlReportsFocus()
+{
+    QFETCH(QString, shown);
+    showView(qPrintable(shown));
+    QStringList focusedControls;
+    QStringList focusedItems;
+    walk(accessible(mainWindow()), [&](QAccessibleInterface* iface) {
+        if (!iface->state().focused)
+            return;
+        // A widget whose focus goes to the focused one (a text area's
+        // viewport) has it as Qt sees it.
+        auto* widget = qobject_cast<QWidget*>(iface->object());
+        if (widget && widget->focusProxy())
+            widget = widget->focusProxy();
+        if (!widget)
+            focusedItems << iface->text(QAccessible::Name);
+        else if (widget != QApplication::focusWidget())
+            focusedControls << nameOf(iface);
+    });
+    QVERIFY2(focusedControls.isEmpty(),
+             qPrintable("focused without the focus: " + focusedControls.join(u' ')));
+    // The address book's grid has the focus once its view is shown; its
+    // current cell is then the one focused item.
+    const QStringList expectedItems =
+        shown == u"address book" ? QStringList{control<StringGrid>("StringGrid1")->cellText(0, 1)}
+                                 : QStringList{};
+    QCOMPARE(focusedItems, expectedItems);
+}
+
+namespace {
+
+// Which cells of the table report the focus, by their names.
+QStringList focusedCells(QAccessibleTableInterface* table)
+{
+    QStringList focused;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QAccessibleInterface* cell = table->cellAt(row, column); cell->state().focused)
+                focused << cell->text(QAccessible::Name);
+    return focused;
+}
+
+} // namespace
+
+void TestAccessibility::gridCellsFollowTheGrid()
+{
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(3);
+    const QStringList texts{QStringLiteral("Ján"), QStringLiteral("0905 111 222"),
+                            QStringLiteral("Mária"), QStringLiteral("0911 333 444")};
+    for (int i = 0; i < texts.size(); ++i)
+        grid->setCellText(i % 2, i / 2 + 1, texts[i]);
+    QAccessibleInterface* iface = accessible(grid);
+    QCOMPARE(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(table->columnDescription(1), QStringLiteral("Telefon "));
+
+    // Hidden with its view: nothing of it shows, nothing has the focus.
+    QAccessibleInterface* first = table->cellAt(0, 0);
+    QVERIFY(first->state().invisible);
+    QVERIFY(focusedCells(table).isEmpty());
+
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    for (int i = 0; i < texts.size(); ++i) {
+        QAccessibleInterface* cell = table->cellAt(i / 2, i % 2);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), texts[i]);
+        QVERIFY(!cell->state().invisible);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), i / 2);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), i % 2);
+        // The index Qt's own focus and selection events give for the cell.
+        QCOMPARE(iface->child(GridAccessible::childIndex(grid, i / 2, i % 2)), cell);
+        QCOMPARE(iface->indexOfChild(cell), GridAccessible::childIndex(grid, i / 2, i % 2));
+    }
+    QCOMPARE(table->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().value(0)->text(
+                 QAccessible::Name),
+             QStringLiteral("Telefon "));
+    QCOMPARE(focusedCells(table), QStringList{texts[0]});
+    QCOMPARE(iface->focusChild(), table->cellAt(0, 0));
+    QVERIFY(table->cellAt(0, 0)->tableCellInterface()->isSelected());
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(focusedCells(table), QStringList{texts[3]});
+    QVERIFY(table->cellAt(1, 1)->tableCellInterface()->isSelected());
+    QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
+
+    // The focus elsewhere: the current cell is no longer focused.
+    control<QWidget>("BitBtn2")->setFocus();
+    QTRY_VERIFY(!grid->hasFocus());
+    QVERIFY(focusedCells(table).isEmpty());
+
+    // Fewer rows: cells beyond them are gone.
+    const QAccessible::Id last = QAccessible::uniqueId(table->cellAt(1, 1));
+    grid->setGridRowCount(2);
+    QCOMPARE(table->rowCount(), 1);
+    QAccessibleInterface* gone = QAccessible::accessibleInterface(last);
+    QVERIFY(!gone || !gone->isValid());
+    QVERIFY(!table->cellAt(1, 1));
+}
+
+void TestAccessibility::spinFieldsReportTheirValues_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("reportedMinimum");
+    QTest::addColumn<int>("reportedMaximum");
+    QTest::newRow("bounded") << 0 << 10000 << QStringLiteral("20") << 0 << 10000;
+    QTest::newRow("equal bounds bound nothing")
+        << 0 << 0 << QStringLiteral("-7") << INT_MIN << INT_MAX;
+    QTest::newRow("minimum above maximum, as given") << 1 << 0 << QStringLiteral("1") << 1 << 0;
+}
+
+void TestAccessibility::spinFieldsReportTheirValues()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, text);
+    QFETCH(int, reportedMinimum);
+    QFETCH(int, reportedMaximum);
+    auto* field = control<SpinEdit>("SpinEdit1");
+    field->setMinValue(minimum);
+    field->setMaxValue(maximum);
+    field->setTextValue(text);
+    QAccessibleValueInterface* value = accessible(field)->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), text.toInt());
+    QCOMPARE(value->minimumValue().toInt(), reportedMinimum);
+    QCOMPARE(value->maximumValue().toInt(), reportedMaximum);
+    // Set by a screen reader, as the program would set it.
+    value->setCurrentValue(reportedMinimum + 1);
+    QCOMPARE(field->value(), field->clamped(reportedMinimum + 1));
+}
+
+void TestAccessibility::actionsDoWhatClicksDo()
+{
+    // The stay-on-top button, toggled and pressed.
+    QAccessibleActionInterface* top = accessible(control<QWidget>("sbtop"))->actionInterface();
+    const bool onTop = isStayOnTop();
+    top->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(isStayOnTop(), !onTop);
+    QCOMPARE(accessible(control<QWidget>("sbtop"))->state().checked, !onTop);
+    top->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(isStayOnTop(), onTop);
+
+    // A glyph-only button opens its view.
+    accessible(control<QWidget>("SpeedButton8"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(seenView(), programWindow()->settingsView());
+
+    // The SMS switch toggled asks for "OK", as a click does.
+    auto* okButton = control<QWidget>("BitBtn3");
+    QVERIFY(!okButton->isEnabled());
+    accessible(control<QCheckBox>("smsCountCheck"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(control<QCheckBox>("smsCountCheck")->isChecked());
+    QVERIFY(okButton->isEnabled());
+}
+
+void TestAccessibility::changingTextsAreNotifications()
+{
+    // When they are announced is seen through the real stack (tests/smoke),
+    // as Qt passes events on only to a live bridge.
+    showView("settings");
+    QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(control<QWidget>("BitBtn3"), Qt::LeftButton);
+    typeText(control<QWidget>("Memo1"), QStringLiteral("ahoj"));
+    SendDialog sendDialog;
+    for (QLabel* notice : {control<QLabel>("smsInfoLabel"),
+                           sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"))}) {
+        QAccessibleInterface* iface = accessible(notice);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QCOMPARE(iface->text(QAccessible::Name), notice->text());
+    }
+}
+
+ZELVIK_TEST(TestAccessibility)
+#include "tst_accessibility.moc"

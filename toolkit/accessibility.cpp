@@ -1,0 +1,139 @@
+#include "accessibility.h"
+
+#include "accessible_grid.h"
+#include "notice_label.h"
+#include "speed_button.h"
+#include "status_bar.h"
+#include "string_grid.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+// A widget whose name, unless one is set, comes from what it shows.
+class ShownNameAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        return shownName();
+    }
+
+protected:
+    virtual QString shownName() const = 0;
+};
+
+// Named by its caption, or by its hint when the caption is blank (a glyph
+// only); Press and Toggle click it, so that they do what the mouse does.
+class SpeedButtonAccessible : public ShownNameAccessible {
+public:
+    explicit SpeedButtonAccessible(SpeedButton* button)
+        : ShownNameAccessible(button, QAccessible::Button)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = button()->isCheckable();
+        state.checked = button()->isChecked();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (button()->isCheckable())
+            names.append(toggleAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if ((name == pressAction() || name == toggleAction()) && button()->isEnabled())
+            button()->click();
+    }
+
+protected:
+    QString shownName() const override
+    {
+        const QString caption = button()->text().trimmed();
+        return caption.isEmpty() ? button()->toolTip() : caption;
+    }
+
+private:
+    SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
+};
+
+// The counters of all panels in one name, read when the user asks for the
+// status bar; each panel stays readable on its own as a child.
+class StatusBarAccessible : public ShownNameAccessible {
+public:
+    explicit StatusBarAccessible(StatusBar* bar)
+        : ShownNameAccessible(bar, QAccessible::StatusBar)
+    {}
+
+protected:
+    QString shownName() const override
+    {
+        const auto* bar = static_cast<const StatusBar*>(widget());
+        QStringList texts;
+        for (int i = 0; i < bar->panelCount(); ++i)
+            texts.append(bar->panelText(i).trimmed());
+        return texts.join(QStringLiteral(", "));
+    }
+};
+
+class NoticeAccessible : public ShownNameAccessible {
+public:
+    explicit NoticeAccessible(NoticeLabel* label)
+        : ShownNameAccessible(label, QAccessible::Notification)
+    {}
+
+protected:
+    QString shownName() const override { return static_cast<const QLabel*>(widget())->text(); }
+};
+
+// A window built on a plain widget would be a "filler" to screen readers,
+// which then take no focus change in it for the active window's.
+bool isPlainWindow(const QString& className, const QWidget* widget)
+{
+    const QMetaObject* type = widget->metaObject();
+    return widget->isWindow() && className == QLatin1String(type->className()) &&
+           type->superClass() == &QWidget::staticMetaObject;
+}
+
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("SpeedButton"))
+        return new SpeedButtonAccessible(static_cast<SpeedButton*>(widget));
+    if (className == QLatin1String("StatusBar"))
+        return new StatusBarAccessible(static_cast<StatusBar*>(widget));
+    if (className == QLatin1String("StringGrid"))
+        return new GridAccessible(static_cast<StringGrid*>(widget));
+    if (className == QLatin1String("NoticeLabel"))
+        return new NoticeAccessible(static_cast<NoticeLabel*>(widget));
+    // A Panel is a frame to Qt, and a frame a window to screen readers.
+    if (className == QLatin1String("Panel"))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (isPlainWindow(className, widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(interfaceFor);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What screen readers see of the toolkit's widgets, through Qt's own
+// accessibility: Qt derives a widget's role from its class, and our panels,
+// status bar and speed buttons would otherwise pass for windows, fillers and
+// nameless buttons.
+
+// Installs the interfaces for our widget classes; once is enough, more calls
+// do nothing. A window that is a plain widget becomes a window, a Panel a
+// named group, the StatusBar a status bar, a NoticeLabel a notification, a
+// StringGrid a table whose cells take the grid's focus and visibility, and
+// a SpeedButton a button named by its caption or else its hint, whose actions
+// click it.
+void installAccessibleInterfaces();

@@ -1,0 +1,60 @@
+#pragma once
+// What screen readers see of a StringGrid: a table whose cells are focused
+// only while the grid has the focus, and shown only while the grid is.
+//
+// The children are laid out as Qt's item views count them in their own
+// accessibility events: a corner, the column headers and a row header
+// before each row of cells, row by row, whether the headers are shown or
+// not.
+
+#include <QAccessibleTableInterface>
+#include <QAccessibleWidget>
+#include <QHash>
+
+class StringGrid;
+
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridAccessible(StringGrid* grid);
+    ~GridAccessible() override;
+
+    // The child that stands for the table's cell (row, column), as counted
+    // in accessibility events.
+    static int childIndex(const StringGrid* grid, int row, int column);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    // One current cell is the selection; whole rows or columns never are.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+private:
+    StringGrid* grid() const;
+    void forgetChildren();
+
+    // Children made so far, each kept registered so that a screen reader
+    // finds the same one again.
+    mutable QHash<int, QAccessible::Id> children_;
+};

@@ -1,0 +1,20 @@
+#include "notice_label.h"
+
+#include <QAccessible>
+
+NoticeLabel::NoticeLabel(QWidget* parent)
+    : QLabel(parent)
+{}
+
+void NoticeLabel::announce()
+{
+    // Qt 6.4 has no announcement event. Over AT-SPI a notification coming
+    // into sight is what screen readers read out of turn; the name change
+    // keeps those that watch the text in step.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    if (!isVisible())
+        return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
