@@ -4,7 +4,8 @@
 // left by a crash stops no start; a folder reached through a link is found
 // whether it exists yet or not. The running copy reads a caller's message
 // without ever waiting on it: a silent caller is dropped after a while and
-// stops no other, and a malformed message is ignored whole.
+// stops no other, and a malformed message is ignored whole, as is a message
+// from another user.
 
 #include "desktop_fixtures.h"
 #include "program_fixture.h"
@@ -13,6 +14,10 @@
 
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -30,6 +35,7 @@ private slots:
     void linkedFolderFoundBeforeAndAfterItIsMade();
     void silentCallerStopsNoOtherAndIsDropped();
     void malformedMessageIsIgnored();
+    void otherUsersCallerIsIgnored();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
@@ -248,6 +254,50 @@ void TestSingleInstance::malformedMessageIsIgnored()
     caller.write(QByteArray("message.txt\0", 12));
     QVERIFY(gone.wait());
     QCOMPARE(open.count(), 0);
+    QCOMPARE(comeUp.count(), 0);
+}
+
+// The socket opened to everyone on purpose: only the peer's credentials then
+// keep another user's caller out.
+void TestSingleInstance::otherUsersCallerIsIgnored()
+{
+    if (::getuid() != 0)
+        QSKIP("only root can run a caller as another user (nobody)");
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python) || QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("the caller needs /usr/bin/python3 and setpriv (util-linux)");
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QSignalSpy comeUp(&first, &SingleInstance::raiseRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+    const QString socket = SingleInstance::socketName(folder.path());
+    QVERIFY(QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeGroup |
+                                                        QFile::ExeOther));
+    QVERIFY(::chmod(QFile::encodeName(socket).constData(), 0666) == 0);
+
+    const QString send = QStringLiteral("import socket, sys\n"
+                                        "s = socket.socket(socket.AF_UNIX)\n"
+                                        "s.connect(sys.argv[1])\n"
+                                        "s.sendall(sys.argv[2].encode() + b'\\0')\n"
+                                        "s.close()\n");
+    QProcess stranger;
+    stranger.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), python, QStringLiteral("-c"), send, socket,
+                    QStringLiteral("/tmp/from-nobody.txt")});
+    QVERIFY(stranger.waitForFinished());
+    // Connected and sent: only the credentials can have kept it out.
+    QCOMPARE(stranger.exitCode(), 0);
+
+    // The user's own caller, which comes next, is the only one heard.
+    QProcess own;
+    own.start(python, {QStringLiteral("-c"), send, socket, QStringLiteral("/tmp/own.txt")});
+    QVERIFY(own.waitForFinished());
+    QCOMPARE(own.exitCode(), 0);
+    QVERIFY(open.wait());
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.constFirst().constFirst().toString(), QStringLiteral("/tmp/own.txt"));
     QCOMPARE(comeUp.count(), 0);
 }
 
