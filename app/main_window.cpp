@@ -364,6 +364,11 @@ void MainWindow::saveSettings(bool mayAsk)
     settingsfile::save(settingsPath_, currentSettings(), writePages, [] { makeFilesFolder(); });
 }
 
+bool MainWindow::showsMessageView() const
+{
+    return views_.seenView() == editorView_ && !views_.flag(infoView_);
+}
+
 void MainWindow::showInfo()
 {
     setViewFlag(infoView_, true);

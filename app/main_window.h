@@ -34,6 +34,9 @@ public:
     bool viewFlag(const QWidget* view) const { return views_.flag(view); }
     void setViewFlag(QWidget* view, bool flag);
     QWidget* seenView() const { return views_.seenView(); }
+    // The message's view in front: the info view leaves it flagged as a
+    // narrow strip beside itself.
+    bool showsMessageView() const;
 
     bool isStayOnTop() const;
     // The close sequence as the session's end runs it; false refuses the end.

@@ -77,7 +77,7 @@ void openAtStart(const QString& path)
 void openHandedOverFile(const QString& path)
 {
     if (!mainWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        mainWindow->seenView() != mainWindow->editorView())
+        !mainWindow->showsMessageView())
         return;
     openGivenFile(path);
 }

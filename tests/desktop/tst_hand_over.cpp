@@ -89,19 +89,21 @@ void TestHandedOverFile::handedOverFile_data()
 {
     // The answer to "Uložit zmeny?", if asked.
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("addressBookShown");
+    // The speed button that shows another view first, if any.
+    QTest::addColumn<QString>("otherView");
     QTest::addColumn<bool>("boxOpen");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("unsaved text, No") << "&No" << false << false << true;
-    QTest::newRow("unsaved text, Cancel") << "Cancel" << false << false << false;
-    QTest::newRow("address book shown") << QString() << true << false << false;
-    QTest::newRow("a box open") << QString() << false << true << false;
+    QTest::newRow("unsaved text, No") << "&No" << QString() << false << true;
+    QTest::newRow("unsaved text, Cancel") << "Cancel" << QString() << false << false;
+    QTest::newRow("address book shown") << QString() << "SpeedButton3" << false << false;
+    QTest::newRow("info shown") << QString() << "sbtinfo" << false << false;
+    QTest::newRow("a box open") << QString() << QString() << true << false;
 }
 
 void TestHandedOverFile::handedOverFile()
 {
     QFETCH(QString, answer);
-    QFETCH(bool, addressBookShown);
+    QFETCH(QString, otherView);
     QFETCH(bool, boxOpen);
     QFETCH(bool, opens);
     fixture_->writeFile(QStringLiteral("správa.txt"), "Ahoj");
@@ -109,8 +111,8 @@ void TestHandedOverFile::handedOverFile()
     fixture_->start();
     auto* text = control<Memo>("Memo1");
     typeText(text, QStringLiteral("rozpísané"));
-    if (addressBookShown)
-        QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    if (!otherView.isEmpty())
+        QTest::mouseClick(control<SpeedButton>(qPrintable(otherView)), Qt::LeftButton);
 
     std::shared_ptr<SeenBox> question;
     if (!answer.isEmpty())
@@ -131,7 +133,7 @@ void TestHandedOverFile::handedOverFile()
     if (question)
         QCOMPARE(question->text, QStringLiteral("Uložit zmeny?"));
     QCOMPARE(text->text(), opens ? QStringLiteral("Ahoj") : QStringLiteral("rozpísané"));
-    if (!addressBookShown)
+    if (otherView.isEmpty())
         QCOMPARE(mainWindow()->windowTitle(),
                  opens ? QStringLiteral("Zelvik - ") + path : QStringLiteral("Zelvik"));
 }
