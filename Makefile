@@ -65,6 +65,7 @@ screenshot: $(BUILD)/zelvik
 bench:
 	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev featherpad mousepad
 	$(MAKE) BUILD=build-release BUILD_TYPE=Release build-release/zelvik
+	cmake --build build-release -j$(JOBS) --target benchmarks
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/run_all.sh build-release $(ROUNDS)
 
 sanitize:
