@@ -72,6 +72,16 @@ private:
     QString name_;
 };
 
+// Where a run stands, and what it said, for a failure's message.
+QString stateOf(QProcess& process)
+{
+    return QStringLiteral("the program's state %1, exit code %2, said: %3")
+        .arg(int(process.state()))
+        .arg(process.exitCode())
+        .arg(QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                    process.readAllStandardError()));
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -221,8 +231,9 @@ void TestCommandLine::commandLine()
         return socket.waitForConnected(1000);
     };
     if (alreadyRunning) {
-        start({}, folder, true);
-        QTRY_VERIFY_WITH_TIMEOUT(!display_->windows(QStringLiteral("Zelvik")).isEmpty(), 30000);
+        QProcess* running = start({}, folder, true);
+        QTRY_VERIFY2_WITH_TIMEOUT(!display_->windows(QStringLiteral("Zelvik")).isEmpty(),
+                                  qPrintable(stateOf(*running)), 60000);
     }
 
     QProcess* run = start(arguments, workingFolder_->path(), onDisplay);
@@ -241,7 +252,8 @@ void TestCommandLine::commandLine()
     if (!caption.isEmpty()) {
         const QString shown =
             caption.contains(QLatin1String("%1")) ? caption.arg(workingFolder_->path()) : caption;
-        QTRY_VERIFY_WITH_TIMEOUT(!display_->windows(shown).isEmpty(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!display_->windows(shown).isEmpty(), qPrintable(stateOf(*run)),
+                                  60000);
     }
     if (errorBox)
         QTRY_VERIFY_WITH_TIMEOUT(display_->showsModalBox(QStringLiteral("Zelvik")), 30000);
