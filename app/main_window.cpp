@@ -4,14 +4,13 @@
 #include "editor/editor_view.h"
 #include "editor/sms_cost.h"
 #include "editor/sms_line.h"
-#include "gateways/settings_file.h"
+#include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessibility.h"
-#include "toolkit/bit_button.h"
-#include "toolkit/convert.h"
+#include "toolkit/panel.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
@@ -22,11 +21,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include <exception>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -70,11 +69,12 @@ MainWindow::MainWindow(QWidget* parent)
     smsLine_ = placed(new SmsLine(this), "smsLine", 0, kClientHeight, kClientWidth, kSmsLineHeight);
     smsLine_->setFont(statusBar_->panel(0)->font());
     smsLine_->setVisible(false);
+    settings_ = new SettingsModel(this);
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
-    settingsView_ = new SettingsView(this, gate_);
+    settingsView_ = new SettingsView(this, settings_, gate_);
     addressBookView_ = new AddressBookView(this, gate_);
-    editorView_ = new EditorView(this, statusBar_, smsLine_, gate_);
+    editorView_ = new EditorView(this, statusBar_, smsLine_, settings_, gate_);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
@@ -87,7 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
     guarded(this, [this] { start(); });
     // The style follows the stay-on-top button even when the creation stopped
     // early, so that the window and the button never disagree.
-    setStayOnTop(editorView_->isStayOnTopChecked());
+    setStayOnTop(settings_->stayOnTop());
     editorView_->focusText();
 }
 
@@ -102,17 +102,19 @@ void MainWindow::connectViews()
     // end before the user's action returns.
     bind(editorView_, &EditorView::captionChanged,
          [this](const QString& caption) { setWindowTitle(caption); });
-    bind(editorView_, &EditorView::settingChanged,
-         [this](Setting setting) { settingStates_.setChanged(setting); });
-    bind(editorView_, &EditorView::stayOnTopClicked,
-         [this](bool onTop) { stayOnTopClicked(onTop); });
+    // Only a click moves the window on top or off: a "Storno" that reads
+    // another value back sets the button alone, as it always did.
+    bind(editorView_, &EditorView::stayOnTopClicked, [this](bool onTop) { setStayOnTop(onTop); });
     bind(editorView_, &EditorView::closeRequested, [this] { close(); });
     bind(editorView_, &EditorView::settingsRequested, [this] { showSettings(); });
     bind(editorView_, &EditorView::infoRequested, [this] { showInfo(); });
     bind(editorView_, &EditorView::addressBookRequested, [this] { showAddressBook(); });
     bind(editorView_, &EditorView::namePicked,
          [this](int entry) { editorView_->showNumber(addressBookView_->number(entry)); });
-    bind(editorView_, &EditorView::pagePicked, [this](int page) { applyPageLength(page); });
+    // Kept as it always was: the settings view is flagged while a pick reads
+    // the page list, and a length that is no number leaves it flagged.
+    bind(editorView_, &EditorView::readingPageList,
+         [this](bool reading) { setViewFlag(settingsView_, reading); });
     bind(editorView_, &EditorView::openPageRequested,
          [this](const QString& address) { settingsView_->openInBrowser(address); });
     bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
@@ -120,15 +122,9 @@ void MainWindow::connectViews()
     bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
     bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
 
-    settingsView_->setReload([this] { loadSettings(); });
-    bind(settingsView_, &SettingsView::settingChanged,
-         [this](Setting setting) { settingStates_.setChanged(setting); });
-    bind(settingsView_, &SettingsView::confirmed, [this] {
-        fillPagePicker();
-        showSmsLine(settingsView_->isSmsCounting());
-        storeSmsSwitch();
-    });
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
+    bind(settings_, &SettingsModel::confirmed, [this] { fillPagePicker(); });
+    bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { showSmsLine(on); });
 
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
 }
@@ -248,19 +244,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 QPushButton* MainWindow::dialogKeyButton(int key) const
 {
-    // Only the view the user sees answers: covered views are hidden, so their
-    // buttons are not visible here.
-    const bool enter = key != Qt::Key_Escape;
-    for (QWidget* view :
-         {static_cast<QWidget*>(infoView_), static_cast<QWidget*>(settingsView_),
-          static_cast<QWidget*>(addressBookView_), static_cast<QWidget*>(editorView_)}) {
-        for (auto* button : view->findChildren<BitButton*>()) {
-            const bool wanted = enter ? button->isDefault() : button->isCancel();
-            if (wanted && button->isEnabled() && button->isVisible())
-                return button;
-        }
-    }
-    return nullptr;
+    // Only the view the user sees answers.
+    const auto* view = qobject_cast<const Panel*>(views_.seenView());
+    if (!view)
+        return nullptr;
+    QPushButton* button = key == Qt::Key_Escape ? view->cancelButton() : view->defaultButton();
+    return button && button->isEnabled() && button->isVisible() ? button : nullptr;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -299,69 +288,20 @@ bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
 
 void MainWindow::loadSettings()
 {
-    Settings settings;
-    std::optional<Error> failure;
-    try {
-        settingsfile::load(settingsPath_, settings);
-    } catch (const Error& error) {
-        failure = error;
-    }
-    // The controls' change handlers run as the settings are applied; that is
-    // no change of the user's.
-    settingStates_.beginLoad();
-    applySettings(settings);
-    settingStates_ = settings.states;
-    if (failure)
-        throw *failure;
-}
-
-void MainWindow::applySettings(const Settings& settings)
-{
-    const SettingStates& got = settings.states;
-    if (got.isLoaded(Setting::StayOnTop))
-        editorView_->setStayOnTopChecked(settings.stayOnTop);
-    if (got.isLoaded(Setting::BrowserChoice))
-        settingsView_->setDefaultBrowser(settings.defaultBrowser);
-    if (got.isLoaded(Setting::Limit))
-        editorView_->setLimit(settings.limit);
-    if (got.isLoaded(Setting::PageAddress))
-        editorView_->setSavedPageAddress(settings.pageAddress);
-    if (got.isLoaded(Setting::BrowserCommand))
-        settingsView_->setBrowserCommand(settings.browserCommand);
-    if (got.isLoaded(Setting::PageList)) {
-        settingsView_->appendPages(settings.pages);
-        // The load got past the page list to the switch, whose missing key
-        // means off.
-        settingsView_->setSmsCounting(settings.smsCount);
-        showSmsLine(settings.smsCount);
-    }
-}
-
-Settings MainWindow::currentSettings() const
-{
-    Settings settings;
-    settings.stayOnTop = editorView_->isStayOnTopChecked();
-    settings.defaultBrowser = settingsView_->usesDefaultBrowser();
-    settings.limit = editorView_->limit();
-    settings.pageAddress = editorView_->pageAddress();
-    settings.browserCommand = settingsView_->browserCommand();
-    settings.pages = settingsView_->pages();
-    settings.smsCount = settingsView_->isSmsCounting();
-    settings.states = settingStates_;
-    return settings;
+    settings_->load();
 }
 
 void MainWindow::saveSettings(bool mayAsk)
 {
     using AtClose = SettingStates::AtClose;
-    bool writePages = settingStates_.atClose(Setting::PageList) == AtClose::Write;
-    if (settingStates_.atClose(Setting::PageList) == AtClose::Ask && mayAsk)
+    bool writePages = settings_->pagesAtClose() == AtClose::Write;
+    if (settings_->pagesAtClose() == AtClose::Ask && mayAsk)
         writePages =
             askQuestion(this,
                         QStringLiteral("Ulozeny zoznam stranok sa nepodarilo nacitat. Nahradit "
                                        "ho zoznamom zobrazenym v nastaveniach ? "),
                         BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
-    settingsfile::save(settingsPath_, currentSettings(), writePages, [] { makeFilesFolder(); });
+    settings_->save(writePages);
 }
 
 bool MainWindow::showsMessageView() const
@@ -429,7 +369,7 @@ void MainWindow::closeSettings()
 void MainWindow::start()
 {
     addressBookView_->setFilePath(filesFolder() + QStringLiteral("adrbook.txt"));
-    settingsPath_ = filesFolder() + QStringLiteral("zelvik.ini");
+    settings_->setFile(filesFolder() + QStringLiteral("zelvik.ini"), [] { makeFilesFolder(); });
     editorView_->setModified(false);
     addressBookView_->load();
     loadSettings();
@@ -440,12 +380,6 @@ void MainWindow::start()
 void MainWindow::firstActivation()
 {
     editorView_->showSavedPageAddress();
-}
-
-void MainWindow::stayOnTopClicked(bool onTop)
-{
-    settingStates_.setChanged(Setting::StayOnTop);
-    setStayOnTop(onTop);
 }
 
 bool MainWindow::closeQuery()
@@ -471,7 +405,7 @@ void MainWindow::fillNamePicker()
 
 void MainWindow::fillPagePicker()
 {
-    editorView_->setPageAddresses(settingsView_->pageAddresses());
+    editorView_->fillPagePicker();
 }
 
 void MainWindow::showSmsLine(bool on)
@@ -481,47 +415,15 @@ void MainWindow::showSmsLine(bool on)
     editorView_->setSmsCounting(on);
 }
 
-void MainWindow::applyPageLength(int page)
-{
-    // Kept as it always was: the settings view's flag is set while the pick
-    // reads the page list, and a length that is no number leaves it set.
-    setViewFlag(settingsView_, true);
-    // The entries can outnumber the rows after "Storno"; a pick without a
-    // row applies no length.
-    if (const std::optional<QString> length = settingsView_->pageLength(page))
-        editorView_->setLimit(toInteger(*length));
-    setViewFlag(settingsView_, false);
-}
-
 void MainWindow::sendViaPhone()
 {
     if (!sendDialog_) {
         sendDialog_ = new SendDialog(this);
         bind(sendDialog_, &SendDialog::sentThrough,
-             [this](const QString& deviceId) { rememberPhone(deviceId); });
+             [this](const QString& deviceId) { settings_->rememberPhone(deviceId); });
     }
     const QString text = editorView_->text();
     sendDialog_->setMessage(editorView_->number(), text, sms::costLine(sms::costOf(text)));
-    sendDialog_->setLastDevice(settingsfile::loadPhoneDevice(settingsPath_));
+    sendDialog_->setLastDevice(settings_->lastPhone());
     sendDialog_->exec();
-}
-
-void MainWindow::rememberPhone(const QString& deviceId)
-{
-    // The message went out all the same: a phone not remembered is no reason
-    // for a box over the dialog that says so.
-    writeOrLog(
-        [&] { settingsfile::savePhoneDevice(settingsPath_, deviceId, [] { makeFilesFolder(); }); });
-}
-
-void MainWindow::storeSmsSwitch()
-{
-    // Only a switch the user turned or the file holds: a user who never
-    // turned it on gets no section. A failure leaves it to the close.
-    if (settingStates_.atClose(Setting::SmsCount) != SettingStates::AtClose::Write)
-        return;
-    writeOrLog([this] {
-        settingsfile::saveSmsCount(settingsPath_, settingsView_->isSmsCounting(),
-                                   [] { makeFilesFolder(); });
-    });
 }

@@ -4,7 +4,7 @@
 // close sequence, the dialog keys and the tab chain, the start-up order, and
 // the settings file with what the last load got of it.
 
-#include "gateways/settings.h"
+#include "gateways/setting_states.h"
 #include "toolkit/handler_gate.h"
 #include "toolkit/view_stack.h"
 
@@ -16,6 +16,7 @@ class EditorView;
 class InfoView;
 class QPushButton;
 class SendDialog;
+class SettingsModel;
 class SettingsView;
 class SmsLine;
 class StatusBar;
@@ -29,6 +30,7 @@ public:
     EditorView* editorView() const { return editorView_; }
     AddressBookView* addressBookView() const { return addressBookView_; }
     SettingsView* settingsView() const { return settingsView_; }
+    SettingsModel* settings() const { return settings_; }
 
     // Views: each has a visible flag; see ViewStack.
     bool viewFlag(const QWidget* view) const { return views_.flag(view); }
@@ -47,14 +49,12 @@ public:
     // asking or writing again.
     bool sessionEnding(bool interactionAllowed = true);
 
-    // Reads the settings file into the views; a load that stops early
+    // Reads the settings file; the views follow. A load that stops early
     // applies what it got and throws.
     void loadSettings();
-    // Writes what the close writes (see settingStates_). mayAsk false
+    // Writes what the close writes (see SettingStates). mayAsk false
     // answers the page list question No without showing it.
     void saveSettings(bool mayAsk);
-    const SettingStates& settingStates() const { return settingStates_; }
-    QString settingsPath() const { return settingsPath_; }
 
     // The pickers refilled from the address book and from the page list.
     void fillNamePicker();
@@ -76,7 +76,6 @@ private:
     // The page field shows the stored address at the first activation.
     void firstActivation();
     void setStayOnTop(bool onTop);
-    void stayOnTopClicked(bool onTop);
     // The frame's margins are those the window manager will draw, if known.
     void placeAtScreenCentre(const QMargins& frame);
     // The questions of the close sequence and the settings' save; false
@@ -107,22 +106,14 @@ private:
     // The SMS line under the status bar, and the window one line taller,
     // while the switch is on; off, the window is as laid out.
     void showSmsLine(bool on);
-    // A page picked in the editor view: its length becomes the limit.
-    void applyPageLength(int page);
     // The send dialog with the editor's number and text, the phone used
     // last offered first; a phone that took a message is remembered at once.
     void sendViaPhone();
-    void rememberPhone(const QString& deviceId);
-    // The SMS switch confirmed by "OK" is written at once, so that "Storno"
-    // reads it back; every other setting waits for the close.
-    void storeSmsSwitch();
-
-    // The settings as the views show them, with their states.
-    Settings currentSettings() const;
-    void applySettings(const Settings& settings);
 
     // Closed when the window goes: its controls still signal meanwhile.
     HandlerGate gate_;
+    // Made before the views, which show it.
+    SettingsModel* settings_ = nullptr;
     InfoView* infoView_ = nullptr;
     SettingsView* settingsView_ = nullptr;
     AddressBookView* addressBookView_ = nullptr;
@@ -132,15 +123,6 @@ private:
     // Made when first asked for: most users never send through a phone.
     SendDialog* sendDialog_ = nullptr;
     ViewStack views_;
-
-    // What the last loadSettings got of each setting and what the user
-    // changed since. The close writes what was loaded or changed, and repairs
-    // a limit that was no number; the page list the last load did not get is
-    // written only if the user changed it and agrees. What the last load did
-    // not reach and nobody changed keeps its stored bytes, so a load that
-    // stopped early neither loses the stored settings nor the user's changes.
-    SettingStates settingStates_;
-    QString settingsPath_;
     // The quit after a session's end came: the close asks and writes nothing.
     bool sessionEnded_ = false;
     bool activated_ = false;

@@ -5,8 +5,11 @@
 #include "editor/sms_cost.h"
 #include "editor/sms_line.h"
 #include "editor/split_dialog.h"
+#include "gateways/page_model.h"
+#include "gateways/settings_model.h"
 #include "toolkit/button_key.h"
 #include "toolkit/combo_edit.h"
+#include "toolkit/convert.h"
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/memo.h"
@@ -20,10 +23,11 @@
 #include <QLineEdit>
 
 EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
-                       const HandlerGate& gate)
+                       SettingsModel* settings, const HandlerGate& gate)
     : Panel(window, Panel::Bevel::Lowered)
     , counters_(counters)
     , smsLine_(smsLine)
+    , settings_(settings)
     , openDialog_(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , saveDialog_(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
@@ -52,7 +56,7 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
                           QStringLiteral("Okno programu ostane stále navrchu."));
     stayOnTopButton_->setGroupIndex(1);
     stayOnTopButton_->setAllowAllUp(true);
-    stayOnTopButton_->setChecked(true);
+    stayOnTopButton_->setChecked(settings_->stayOnTop());
     copyNumberButton_ = placedSpeedButton(commands, "SpeedButton6", 8, 104, 97, 25,
                                           QStringLiteral("Copy tel.číslo"),
                                           QStringLiteral("Kopíruj telefonne číslo"));
@@ -177,8 +181,10 @@ void EditorView::connectControls(const HandlerGate& gate)
     gate.bind(this, openButton_, &SpeedButton::clicked, [this] { openMessage(); });
     gate.bind(this, saveButton_, &SpeedButton::clicked, [this] { save(); });
     gate.bind(this, saveAsButton_, &SpeedButton::clicked, [this] { saveAs(); });
-    gate.bind(this, stayOnTopButton_, &SpeedButton::clicked,
-              [this] { emit stayOnTopClicked(stayOnTopButton_->isChecked()); });
+    gate.bind(this, stayOnTopButton_, &SpeedButton::clicked, [this] {
+        settings_->setStayOnTop(stayOnTopButton_->isChecked());
+        emit stayOnTopClicked(stayOnTopButton_->isChecked());
+    });
     gate.bind(this, copyNumberButton_, &SpeedButton::clicked, [this] { copyNumber(); });
     gate.bind(this, copyButton_, &SpeedButton::clicked, [this] { copy(); });
     gate.bind(this, clearButton_, &SpeedButton::clicked, [this] { clear(); });
@@ -196,6 +202,13 @@ void EditorView::connectControls(const HandlerGate& gate)
     gate.bind(this, numberEdit_, &QLineEdit::textChanged,
               [this] { copyNumberButton_->setEnabled(!numberEdit_->text().isEmpty()); });
     gate.bind(this, pagePicker_, &ComboEdit::changed, [this] { pickPage(); });
+    // After a pick the box shows the picked entry again, once the pick's
+    // handler has emptied the field; the close writes what the field shows.
+    // Connected after the box's own handling of the pick.
+    gate.bind(this, pagePicker_, &QComboBox::activated,
+              [this] { settings_->setPageAddress(pagePicker_->text()); });
+    gate.bind(this, settings_, &SettingsModel::changed,
+              [this](Setting setting) { showSetting(setting); });
 
     gate.bind(this, text_, &Memo::changed, [this] { textChanged(); });
     // Whether the switch is on or not; the change event follows as after
@@ -246,34 +259,40 @@ void EditorView::focusText()
     text_->setFocus();
 }
 
-bool EditorView::isStayOnTopChecked() const
+void EditorView::showSetting(Setting setting)
 {
-    return stayOnTopButton_->isChecked();
+    switch (setting) {
+    case Setting::StayOnTop:
+        // Set without a click: the window's place on top follows clicks.
+        stayOnTopButton_->setChecked(settings_->stayOnTop());
+        break;
+    case Setting::Limit:
+        showLimit();
+        break;
+    case Setting::PageAddress:
+        if (pagePicker_->text() != settings_->pageAddress())
+            pagePicker_->setText(settings_->pageAddress());
+        break;
+    default:
+        break;
+    }
 }
 
-void EditorView::setStayOnTopChecked(bool checked)
+void EditorView::showLimit()
 {
-    stayOnTopButton_->setChecked(checked);
-}
-
-int EditorView::limit() const
-{
-    return limitEdit_->value();
-}
-
-void EditorView::setLimit(int limit)
-{
-    limitEdit_->setValue(limit);
-}
-
-QString EditorView::pageAddress() const
-{
-    return pagePicker_->text();
+    // A value typed into the field applies unclamped, or is empty: the field
+    // is set only when the setting came from elsewhere. Its change handler
+    // runs when its text changes, as when the user types; the field clamps
+    // the value, and the setting is what it shows.
+    if (limitEdit_->value() == settings_->limit())
+        return;
+    limitEdit_->setValue(settings_->limit());
+    settings_->setLimit(limitEdit_->value());
 }
 
 void EditorView::showSavedPageAddress()
 {
-    pagePicker_->setText(savedPageAddress_);
+    settings_->showSavedPageAddress();
     if (!pagePicker_->text().isEmpty())
         goButton_->setEnabled(true);
 }
@@ -304,11 +323,11 @@ void EditorView::setNames(const QStringList& names)
     namePicker_->addEntries(entries);
 }
 
-void EditorView::setPageAddresses(const QStringList& addresses)
+void EditorView::fillPagePicker()
 {
     emptyPageField();
     pagePicker_->clearAll();
-    pagePicker_->addEntries(addresses);
+    pagePicker_->addEntries(settings_->pages()->addresses());
 }
 
 void EditorView::showNumber(const QString& number)
@@ -338,7 +357,7 @@ void EditorView::textChanged()
 
 void EditorView::limitChanged()
 {
-    emit settingChanged(Setting::Limit);
+    settings_->setLimit(limitEdit_->value());
     text_->setMaxLength(limitEdit_->value());
     updateCounters();
     emptyPageField();
@@ -360,10 +379,20 @@ void EditorView::copyNumber()
 
 void EditorView::pickPage()
 {
-    emit settingChanged(Setting::PageAddress);
+    // Typed or picked, even the address the field showed already.
+    settings_->setPageAddress(pagePicker_->text());
     goButton_->setEnabled(!pagePicker_->text().isEmpty());
-    // The window applies the page's length as the limit, before this returns.
-    emit pagePicked(pagePicker_->currentIndex());
+    applyPageLength(pagePicker_->currentIndex());
+}
+
+void EditorView::applyPageLength(int page)
+{
+    emit readingPageList(true);
+    // The entries can outnumber the rows after "Storno"; a pick without a
+    // row applies no length. A length that is no number throws here.
+    if (const std::optional<Page> picked = settings_->pages()->page(page))
+        limitEdit_->setValue(toInteger(picked->length));
+    emit readingPageList(false);
 }
 
 void EditorView::emptyPageField()
@@ -371,7 +400,7 @@ void EditorView::emptyPageField()
     // An empty field that stays empty is no change: a start-up that never
     // got the stored address writes none over it.
     if (!pagePicker_->text().isEmpty())
-        emit settingChanged(Setting::PageAddress);
+        settings_->setPageAddress(QString());
     pagePicker_->setText(QString());
 }
 

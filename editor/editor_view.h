@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class ComboEdit;
+class SettingsModel;
 class QAction;
 class Memo;
 class QLineEdit;
@@ -27,22 +28,18 @@ class EditorView : public Panel {
     Q_OBJECT
 public:
     // The counters show in the window's status bar, the text's cost as SMS
-    // in the SMS line under it.
-    EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine, const HandlerGate& gate);
+    // in the SMS line under it. The view shows the stay-on-top switch, the
+    // limit and the page field of the settings, and writes the user's
+    // changes into them.
+    EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine, SettingsModel* settings,
+               const HandlerGate& gate);
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
     void focusText();
 
-    bool isStayOnTopChecked() const;
-    void setStayOnTopChecked(bool checked);
-    int limit() const;
-    // Runs the limit's change handler when the value changes.
-    void setLimit(int limit);
-    QString pageAddress() const;
-    // The address the page field shows at the window's first activation.
-    QString savedPageAddress() const { return savedPageAddress_; }
-    void setSavedPageAddress(const QString& address) { savedPageAddress_ = address; }
+    // The page field shows the address the settings file holds, at the
+    // window's first activation.
     void showSavedPageAddress();
     // The SMS line counts the text, and the text area marks what forces
     // Unicode, while the switch is on.
@@ -50,7 +47,9 @@ public:
 
     // The pickers' entries, replaced; neither picker shows one afterwards.
     void setNames(const QStringList& names);
-    void setPageAddresses(const QStringList& addresses);
+    // The page field's entries: the page list's addresses at this moment
+    // (start-up, "OK" of the settings view), however the list changes later.
+    void fillPagePicker();
     // The number of the name picked, unless the field shows it already.
     void showNumber(const QString& number);
     // What "Poslať cez telefón…" sends: the number field as typed and the text.
@@ -78,8 +77,6 @@ public:
 
 signals:
     void captionChanged(const QString& caption);
-    // A change by the user, or by a command the user ran.
-    void settingChanged(Setting setting);
     void stayOnTopClicked(bool onTop);
     void closeRequested();
     void settingsRequested();
@@ -87,8 +84,10 @@ signals:
     void addressBookRequested();
     // A name picked from the address book's entries, by its place.
     void namePicked(int entry);
-    // A page picked from the page list's addresses, by its place.
-    void pagePicked(int page);
+    // A pick reads the page's length from the page list: reading is true
+    // before, false after the limit took it; a length that is no number
+    // stops the pick with its error box between the two.
+    void readingPageList(bool reading);
     // "Choď" with an address in the page field.
     void openPageRequested(const QString& address);
     // "Poslať cez telefón…" from the text area's context menu or its key.
@@ -98,12 +97,17 @@ private:
     void connectControls(const HandlerGate& gate);
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();
+    // The model's value shown in its control.
+    void showSetting(Setting setting);
+    void showLimit();
     void updateCounters();
     void textChanged();
     void limitChanged();
     void pickName();
     void copyNumber();
     void pickPage();
+    // The picked page's length as the limit.
+    void applyPageLength(int page);
     // Empties the page field; a field that held text counts as changed.
     void emptyPageField();
     void copy();
@@ -145,6 +149,7 @@ private:
     SpeedButton* goButton_ = nullptr;
     StatusBar* counters_ = nullptr;
     SmsLine* smsLine_ = nullptr;
+    SettingsModel* settings_ = nullptr;
     // "Bez diakritiky": in the text area's context menu and its shortcut,
     // and the SMS line's link.
     QAction* removeDiacriticsAction_ = nullptr;
@@ -156,5 +161,4 @@ private:
     bool modified_ = false;
     QString fileName_;
     bool leftButtonDown_ = false;
-    QString savedPageAddress_;
 };

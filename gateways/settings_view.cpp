@@ -1,6 +1,8 @@
 #include "settings_view.h"
 
 #include "gateways/page_dialog.h"
+#include "gateways/page_model.h"
+#include "gateways/settings_model.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/button_key.h"
 #include "toolkit/edit.h"
@@ -14,9 +16,10 @@
 #include <QKeySequence>
 #include <QSignalBlocker>
 
-SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
+SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const HandlerGate& gate)
     : Panel(window)
     , browserDialog_(FileDialog::Mode::Open, QStringLiteral("exename(*.exe)|*.exe|vsetko(*.*)|*.*"))
+    , settings_(settings)
 {
     placed(this, "pnlsetup", 0, 0, 417, 257);
     setAccessibleName(QStringLiteral("Nastavenia"));
@@ -38,8 +41,8 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
         placed(new QGroupBox(QStringLiteral("WWW stranky z ktorych posielas SMS"), this),
                "GroupBox2", 8, 88, 401, 129);
     pageList_ = placed(new ListView(pagesBox), "ListView1", 8, 16, 297, 105);
-    pageList_->addColumn(QStringLiteral("WWW stranka"), 210);
-    pageList_->addColumn(QStringLiteral("Dlzka sms"), 80);
+    pageList_->setModel(settings_->pages());
+    pageList_->setColumnWidths({210, 80});
     // Named as its box is titled.
     pageList_->setAccessibleName(pagesBox->title().trimmed());
     addPageButton_ =
@@ -71,31 +74,77 @@ SettingsView::SettingsView(QWidget* window, const HandlerGate& gate)
     // Only the user's change, by mouse, key or a screen reader's action: a
     // load sets the switch silently, without asking for "OK".
     gate.bind(this, smsCountCheck_, &QCheckBox::toggled, [this] {
-        emit settingChanged(Setting::SmsCount);
+        settings_->setSmsCount(smsCountCheck_->isChecked());
         okButton_->setEnabled(true);
     });
     gate.bind(this, browseButton_, &SpeedButton::clicked, [this] { chooseBrowser(); });
     gate.bind(this, pageList_, &ListView::listClicked, [this] { okButton_->setEnabled(true); });
-    // What the close may write; a load's own changes do not count.
     gate.bind(this, browserCommand, &QLineEdit::textChanged,
-              [this] { emit settingChanged(Setting::BrowserCommand); });
-    // Rows added, edited, renamed in place or deleted, by any command.
-    const QAbstractItemModel* pages = pageList_->model();
-    const auto pagesChanged = [this] { emit settingChanged(Setting::PageList); };
-    gate.bind(this, pages, &QAbstractItemModel::rowsInserted, pagesChanged);
-    gate.bind(this, pages, &QAbstractItemModel::rowsRemoved, pagesChanged);
-    gate.bind(this, pages, &QAbstractItemModel::dataChanged, pagesChanged);
-    gate.bind(this, pages, &QAbstractItemModel::modelReset, pagesChanged);
+              [this](const QString& command) { settings_->setBrowserCommand(command); });
     gate.bind(this, pageList_, &ListView::selectItem, [this] { selectPage(); });
     gate.bind(this, addPageButton_, &SpeedButton::clicked, [this] { addPage(); });
     gate.bind(this, editPageButton_, &SpeedButton::clicked, [this] { editPage(); });
     gate.bind(this, deletePageButton_, &SpeedButton::clicked, [this] { deletePage(); });
     gate.bind(this, okButton_, &BitButton::clicked, [this] {
-        emit confirmed();
+        settings_->confirm();
         emit closeRequested();
     });
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
+    connectSettings(gate);
     addButtonKeys();
+}
+
+void SettingsView::connectSettings(const HandlerGate& gate)
+{
+    gate.bind(this, settings_, &SettingsModel::changed,
+              [this](Setting setting) { showSetting(setting); });
+    // The page added last: the last row of each insertion, by a load or by
+    // "Pridaj". Nothing here can fail.
+    connect(settings_->pages(), &PageModel::rowsInserted, this,
+            [this](const QModelIndex&, int, int last) {
+                lastAddedPage_ = settings_->pages()->index(last, 0);
+            });
+}
+
+void SettingsView::showSetting(Setting setting)
+{
+    switch (setting) {
+    case Setting::BrowserChoice:
+        showDefaultBrowser();
+        break;
+    case Setting::BrowserCommand:
+        if (browserCommandEdit_->text() != settings_->browserCommand())
+            browserCommandEdit_->setText(settings_->browserCommand());
+        break;
+    case Setting::SmsCount: {
+        // Set silently: only the user's own change asks for "OK".
+        const QSignalBlocker silent(smsCountCheck_);
+        smsCountCheck_->setChecked(settings_->smsCount());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SettingsView::showDefaultBrowser()
+{
+    // A change of the check box runs its click handler, as a click does: a
+    // load that changes it asks for "OK".
+    const bool useDefault = settings_->usesDefaultBrowser();
+    defaultBrowserBox_->setChecked(useDefault);
+    browserCommandEdit_->setEnabled(!useDefault);
+    browseButton_->setEnabled(!useDefault);
+}
+
+QPushButton* SettingsView::defaultButton() const
+{
+    return okButton_;
+}
+
+QPushButton* SettingsView::cancelButton() const
+{
+    return cancelButton_;
 }
 
 void SettingsView::addButtonKeys()
@@ -114,88 +163,12 @@ QList<QWidget*> SettingsView::tabOrder() const
             cancelButton_, pageList_,           smsCountCheck_};
 }
 
-bool SettingsView::isSmsCounting() const
-{
-    return smsCountCheck_->isChecked();
-}
-
-void SettingsView::setSmsCounting(bool on)
-{
-    const QSignalBlocker silent(smsCountCheck_);
-    smsCountCheck_->setChecked(on);
-}
-
-bool SettingsView::usesDefaultBrowser() const
-{
-    return defaultBrowserBox_->isChecked();
-}
-
-void SettingsView::setDefaultBrowser(bool useDefault)
-{
-    // A change of the check box runs its click handler.
-    defaultBrowserBox_->setChecked(useDefault);
-    browserCommandEdit_->setEnabled(!useDefault);
-    browseButton_->setEnabled(!useDefault);
-}
-
-QString SettingsView::browserCommand() const
-{
-    return browserCommandEdit_->text();
-}
-
-void SettingsView::setBrowserCommand(const QString& command)
-{
-    browserCommandEdit_->setText(command);
-}
-
-QList<Page> SettingsView::pages() const
-{
-    QList<Page> pages;
-    pages.reserve(pageList_->rowCount());
-    for (int i = 0; i < pageList_->rowCount(); ++i) {
-        const QTreeWidgetItem* row = pageList_->row(i);
-        pages.append({row->text(0), row->text(1)});
-    }
-    return pages;
-}
-
-void SettingsView::appendPages(const QList<Page>& pages)
-{
-    QStringList addresses;
-    QStringList lengths;
-    addresses.reserve(pages.size());
-    lengths.reserve(pages.size());
-    for (const Page& page : pages) {
-        addresses.append(page.address);
-        lengths.append(page.length);
-    }
-    // All rows in one insertion; the last one is the page added last.
-    if (QTreeWidgetItem* last = pageList_->addRows(addresses, lengths))
-        lastAddedPage_ = last;
-}
-
-QStringList SettingsView::pageAddresses() const
-{
-    QStringList addresses;
-    addresses.reserve(pageList_->rowCount());
-    for (int i = 0; i < pageList_->rowCount(); ++i)
-        addresses.append(pageList_->row(i)->text(0));
-    return addresses;
-}
-
-std::optional<QString> SettingsView::pageLength(int index) const
-{
-    if (const QTreeWidgetItem* row = index >= 0 ? pageList_->row(index) : nullptr)
-        return row->text(1);
-    return std::nullopt;
-}
-
 void SettingsView::openInBrowser(const QString& address) const
 {
     // An empty browser command opens the address as the default browser does,
     // rather than running the address as a program.
-    const QString command = browserCommandEdit_->text();
-    if (defaultBrowserBox_->isChecked() || command.trimmed().isEmpty()) {
+    const QString command = settings_->browserCommand();
+    if (settings_->usesDefaultBrowser() || command.trimmed().isEmpty()) {
         if (!shell::openAddress(address))
             throw Error(QStringLiteral("Adresu sa nepodarilo otvorit: ") + address);
     } else if (!shell::startCommand(command, address)) {
@@ -205,9 +178,9 @@ void SettingsView::openInBrowser(const QString& address) const
 
 void SettingsView::setDefaultBrowserClicked()
 {
-    emit settingChanged(Setting::BrowserChoice);
-    okButton_->setEnabled(true);
     const bool defaultBrowser = defaultBrowserBox_->isChecked();
+    settings_->setDefaultBrowser(defaultBrowser);
+    okButton_->setEnabled(true);
     browserCommandEdit_->setEnabled(!defaultBrowser);
     browseButton_->setEnabled(!defaultBrowser);
 }
@@ -233,7 +206,7 @@ void SettingsView::addPage()
 {
     editingPage_ = false;
     if (const std::optional<Page> page = pageDialog_->choosePage({QString(), QStringLiteral("0")}))
-        lastAddedPage_ = pageList_->addRow(page->address, page->length);
+        settings_->pages()->append({*page});
     okButton_->setEnabled(true);
 }
 
@@ -247,14 +220,9 @@ void SettingsView::editPage()
         return;
     }
     editingPage_ = true;
-    const QTreeWidgetItem* shown = pageList_->row(selectedPage_);
-    if (const std::optional<Page> page =
-            pageDialog_->choosePage({shown->text(0), shown->text(1)})) {
-        if (QTreeWidgetItem* row = pageList_->row(selectedPage_)) {
-            row->setText(0, page->address);
-            row->setText(1, page->length);
-        }
-    }
+    PageModel* pages = settings_->pages();
+    if (const std::optional<Page> page = pageDialog_->choosePage(*pages->page(selectedPage_)))
+        pages->replace(selectedPage_, *page);
     okButton_->setEnabled(true);
 }
 
@@ -264,11 +232,8 @@ void SettingsView::deletePage()
     if (pageList_->selectedRow() >= 0 &&
         askQuestion(window(), QStringLiteral("Vymazat polozku ? "), BoxType::Confirmation,
                     BoxButtons::YesNo) == Answer::Yes) {
-        for (int row = pageList_->selectedRow(); row >= 0; row = pageList_->selectedRow()) {
-            if (pageList_->row(row) == lastAddedPage_)
-                lastAddedPage_ = nullptr;
-            pageList_->deleteRow(row);
-        }
+        for (int row = pageList_->selectedRow(); row >= 0; row = pageList_->selectedRow())
+            settings_->pages()->remove(row);
     }
     deletePageButton_->setEnabled(false);
     editPageButton_->setEnabled(false);
@@ -277,13 +242,10 @@ void SettingsView::deletePage()
 
 void SettingsView::cancel()
 {
-    pageList_->deleteAllRows();
-    lastAddedPage_ = nullptr;
     // A bad value stops the reload with its error box, and the view is left
     // all the same: the user is never kept in it. What was read before the
     // bad value stays, as after a start-up that stopped there.
-    if (reload_)
-        guarded(window(), reload_);
+    guarded(window(), [this] { settings_->reload(); });
     emit closeRequested();
     // After the reload, whose check box change asks for a confirmation.
     okButton_->setEnabled(false);

@@ -58,6 +58,16 @@ void AddressBookView::addButtonKeys()
                  "deleteEntryAction");
 }
 
+QPushButton* AddressBookView::defaultButton() const
+{
+    return okButton_;
+}
+
+QPushButton* AddressBookView::cancelButton() const
+{
+    return cancelButton_;
+}
+
 QList<QWidget*> AddressBookView::tabOrder() const
 {
     // The grid is no tab stop: it takes the focus by a click or from the

@@ -21,6 +21,8 @@ public:
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
+    QPushButton* defaultButton() const override;
+    QPushButton* cancelButton() const override;
 
     QString filePath() const { return filePath_; }
     void setFilePath(const QString& path) { filePath_ = path; }

@@ -4,13 +4,13 @@
 
 #include "app/main_window.h"
 #include "editor/editor_view.h"
+#include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 
 #include <QDialog>
 #include <QString>
 
-class QTreeWidgetItem;
 
 inline QWidget* mainWindow()
 {
@@ -116,7 +116,8 @@ inline void setAddressBookPath(const QString& path)
 }
 
 // The settings view
-inline QTreeWidgetItem* lastAddedPage()
+// The page list's row of the page added last; invalid when there is none.
+inline QModelIndex lastAddedPage()
 {
     return programWindow()->settingsView()->lastAddedPage();
 }
@@ -130,13 +131,13 @@ inline bool editingPage()
 }
 inline QString savedPageAddress()
 {
-    return programWindow()->editorView()->savedPageAddress();
+    return programWindow()->settings()->savedPageAddress();
 }
 inline QString settingsPath()
 {
-    return programWindow()->settingsPath();
+    return programWindow()->settings()->path();
 }
 inline const SettingStates& settingStates()
 {
-    return programWindow()->settingStates();
+    return programWindow()->settings()->states();
 }

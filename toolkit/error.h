@@ -17,3 +17,11 @@ public:
 private:
     QString message_;
 };
+
+// A full stop is added when the last character sorts after it.
+inline QString withFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -28,9 +27,8 @@ public:
 } // namespace
 
 ListView::ListView(QWidget* parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
 {
-    setColumnCount(0);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -51,68 +49,49 @@ ListView::ListView(QWidget* parent)
     colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
                     colors.color(QPalette::Inactive, QPalette::Text));
     setPalette(colors);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::selectItem);
 }
 
-void ListView::addColumn(const QString& caption, int width)
+void ListView::setModel(QAbstractItemModel* model)
 {
-    const int column = columnCount();
-    setColumnCount(column + 1);
-    headerItem()->setText(column, caption);
-    header()->resizeSection(column, width);
+    QTreeView::setModel(model);
+    // A new selection model comes with each model.
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &ListView::selectItem);
 }
 
-namespace {
-
-QTreeWidgetItem* newRow(const QString& caption, const QString& subItem)
+void ListView::setColumnWidths(const QList<int>& widths)
 {
-    auto* item = new QTreeWidgetItem({caption, subItem});
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
-                   Qt::ItemNeverHasChildren);
-    return item;
+    for (qsizetype column = 0; column < widths.size(); ++column)
+        header()->resizeSection(int(column), widths[column]);
 }
 
-} // namespace
-
-QTreeWidgetItem* ListView::addRow(const QString& caption, const QString& subItem)
+int ListView::rowCount() const
 {
-    QTreeWidgetItem* item = newRow(caption, subItem);
-    addTopLevelItem(item);
-    return item;
+    return model() ? model()->rowCount() : 0;
 }
 
-QTreeWidgetItem* ListView::addRows(const QStringList& captions, const QStringList& subItems)
+QString ListView::text(int row, int column) const
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(captions.size());
-    for (qsizetype i = 0; i < captions.size(); ++i)
-        items.append(newRow(captions[i], subItems.value(i)));
-    insertTopLevelItems(topLevelItemCount(), items);
-    return items.isEmpty() ? nullptr : items.constLast();
-}
-
-void ListView::deleteRow(int index)
-{
-    QTreeWidgetItem* item = row(index);
-    if (!item)
-        return;
-    // Qt would make the next row current and selected in a single-selection
-    // list; with no current row it leaves the selection empty.
-    if (currentItem() == item)
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    delete item;
-}
-
-void ListView::deleteAllRows()
-{
-    const QSignalBlocker blocker(this);
-    clear();
+    return model() ? model()->index(row, column).data().toString() : QString();
 }
 
 int ListView::selectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.constFirst());
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows()
+                                                      : QModelIndexList();
+    return selected.isEmpty() ? -1 : selected.constFirst().row();
+}
+
+void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Qt would make the next row current and selected in a single-selection
+    // list; with no current row it leaves the selection empty.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.parent() == parent && current.row() >= start &&
+        current.row() <= end)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -122,9 +101,9 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (index.isValid() && index.column() != 0) {
         if (trigger != EditKeyPressed)
             return false;
-        return QTreeWidget::edit(index.siblingAtColumn(0), trigger, event);
+        return QTreeView::edit(index.siblingAtColumn(0), trigger, event);
     }
-    return QTreeWidget::edit(index, trigger, event);
+    return QTreeView::edit(index, trigger, event);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)
@@ -135,13 +114,13 @@ void ListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
     pressedInside_ = event->button() == Qt::LeftButton;
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     // A click beside the rows unselects.
     if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid())
         clearSelection();
@@ -149,7 +128,7 @@ void ListView::mousePressEvent(QMouseEvent* event)
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     const bool click = pressedInside_ && event->button() == Qt::LeftButton &&
                        viewport()->rect().contains(event->position().toPoint());
     pressedInside_ = false;

@@ -1,31 +1,27 @@
 #pragma once
-// Report-style list: rows of a caption and one sub-item under column headers.
-// One row at most is selected, the whole row highlighted, and the highlight
-// hidden while the list does not have the focus. The caption can be edited in
-// place (a click on the selected row's caption, or F2). Clicking a header
-// does nothing, and Enter and Esc are left to the window as dialog keys.
+// Report-style list of a table model's rows: a caption and its sub-items
+// under the model's column headers. One row at most is selected, the whole
+// row highlighted, and the highlight hidden while the list does not have the
+// focus. The caption can be edited in place (a click on the selected row's
+// caption, or F2) where the model allows it. Clicking a header does nothing,
+// and Enter and Esc are left to the window as dialog keys. A row deleted from
+// the model makes no other row selected in its place, and a model reset
+// raises no selection change.
 
-#include <QTreeWidget>
+#include <QTreeView>
 
-class ListView : public QTreeWidget {
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
 
-    void addColumn(const QString& caption, int width);
+    void setModel(QAbstractItemModel* model) override;
+    // The columns' widths, first column first.
+    void setColumnWidths(const QList<int>& widths);
 
-    int rowCount() const { return topLevelItemCount(); }
-    // The row at a position, or nullptr when there is none.
-    QTreeWidgetItem* row(int index) const { return topLevelItem(index); }
-    QTreeWidgetItem* addRow(const QString& caption, const QString& subItem);
-    // Adds a row for each caption, with the sub-item of the same position, in
-    // one insertion: far faster than one row at a time for a long list.
-    // Returns the last row added, or nullptr when there is none.
-    QTreeWidgetItem* addRows(const QStringList& captions, const QStringList& subItems);
-    // Deletes one row; no other row becomes selected in its place.
-    void deleteRow(int index);
-    // Deletes every row without a selection change event.
-    void deleteAllRows();
+    int rowCount() const;
+    // The text of a cell, empty where there is none.
+    QString text(int row, int column) const;
     // Position of the selected row, -1 when none is selected.
     int selectedRow() const;
 
@@ -37,6 +33,7 @@ signals:
     void selectItem();
 
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

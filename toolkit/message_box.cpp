@@ -78,13 +78,6 @@ QString applicationTitle()
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString withFullStop(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void showErrorBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), withFullStop(message),

@@ -24,9 +24,6 @@ Answer askQuestion(QWidget* parent, const QString& text, BoxType type, BoxButton
 // is and the rest in lower case.
 QString applicationTitle();
 
-// A full stop is added when the last character sorts after it.
-QString withFullStop(const QString& message);
-
 void showErrorBox(QWidget* parent, const QString& message);
 
 // Runs an event handler; an error that leaves it is shown in the error box and

@@ -3,6 +3,8 @@
 
 #include <QFrame>
 
+class QPushButton;
+
 class Panel : public QFrame {
     Q_OBJECT
 public:
@@ -13,6 +15,10 @@ public:
 
     void setBevels(Bevel outer, Bevel inner);
     void setColor(const QColor& color);
+
+    // A view's buttons that Enter and Esc press while it is shown, if any.
+    virtual QPushButton* defaultButton() const { return nullptr; }
+    virtual QPushButton* cancelButton() const { return nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

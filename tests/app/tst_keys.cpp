@@ -99,7 +99,7 @@ QMap<QString, QString> snapshot(const QStringList& launches)
     QStringList pages;
     const ListView* list = control<ListView>("ListView1");
     for (int i = 0; i < list->rowCount(); ++i)
-        pages << list->row(i)->text(0);
+        pages << list->text(i, 0);
     state[QStringLiteral("pages")] = pages.join(u',');
     state[QStringLiteral("launched")] = launches.join(u',');
     return state;
@@ -176,7 +176,7 @@ void TestKeys::prepare(const QString& step)
     } else if (step == u"page row") {
         ListView* list = control<ListView>("ListView1");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->row(1)).center());
+                          list->visualRect(list->model()->index(1, 0)).center());
     } else if (step == u"info") {
         click("sbtinfo");
     } else {

@@ -46,8 +46,8 @@ inline QStringList pageRows()
 {
     QStringList rows;
     for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
-        rows << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
-                    control<ListView>("ListView1")->row(i)->text(1);
+        rows << control<ListView>("ListView1")->text(i, 0) + u'|' +
+                    control<ListView>("ListView1")->text(i, 1);
     return rows;
 }
 
@@ -63,7 +63,7 @@ inline void clickRow(int row)
 {
     ListView* list = control<ListView>("ListView1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->row(row)).center());
+                      list->visualRect(list->model()->index(row, 0)).center());
 }
 
 // What the page dialog showed when it came up.

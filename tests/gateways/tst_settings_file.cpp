@@ -220,7 +220,8 @@ void TestSettingsFile::load()
     QCOMPARE(savedPageAddress(), saved);
     QCOMPARE(pageRows(), rows);
     QCOMPARE(lastAddedPage(),
-             rows.isEmpty() ? nullptr : control<ListView>("ListView1")->row(int(rows.size()) - 1));
+             rows.isEmpty() ? QModelIndex()
+                            : control<ListView>("ListView1")->model()->index(int(rows.size()) - 1, 0));
     QTRY_COMPARE(control<ComboEdit>("cborun")->text(), saved);
     // The handlers the load ran changed nothing of the user's; the files
     // hold no SMS switch, so none is loaded.

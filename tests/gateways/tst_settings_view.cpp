@@ -126,9 +126,9 @@ void TestSettingsView::layout()
     if (auto* button = qobject_cast<SpeedButton*>(widget))
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     if (name == u"ListView1") {
-        QTreeWidgetItem* header = control<ListView>("ListView1")->headerItem();
-        QCOMPARE(header->text(0), QStringLiteral("WWW stranka"));
-        QCOMPARE(header->text(1), QStringLiteral("Dlzka sms"));
+        const QAbstractItemModel* pages = control<ListView>("ListView1")->model();
+        QCOMPARE(pages->headerData(0, Qt::Horizontal), QStringLiteral("WWW stranka"));
+        QCOMPARE(pages->headerData(1, Qt::Horizontal), QStringLiteral("Dlzka sms"));
         QCOMPARE(control<ListView>("ListView1")->header()->sectionSize(0), 210);
         QCOMPARE(control<ListView>("ListView1")->header()->sectionSize(1), 80);
     }
@@ -365,7 +365,7 @@ void TestSettingsView::addPage()
     QCOMPARE(seen.length, QStringLiteral("0"));
     QVERIFY(!pageDialog()->isVisible());
     QCOMPARE(pageRows().mid(3), (QStringList{"www.first.sk|77", row}));
-    QCOMPARE(lastAddedPage(), control<ListView>("ListView1")->row(4));
+    QCOMPARE(lastAddedPage(), control<ListView>("ListView1")->model()->index(4, 0));
     QVERIFY(control<BitButton>("BitBtn3")->isEnabled());
 }
 
@@ -376,7 +376,7 @@ void TestSettingsView::editPage()
     QCOMPARE(selectedPageIndex(), 1);
     QVERIFY(control<SpeedButton>("sbtnEdit")->isEnabled());
     QVERIFY(control<SpeedButton>("SbtnVymaz")->isEnabled());
-    QTreeWidgetItem* lastAdded = lastAddedPage();
+    const QPersistentModelIndex lastAdded = lastAddedPage();
     const SeenPageDialog seen =
         fillPageDialog(control<SpeedButton>("sbtnEdit"), "www.bb.sk", "-12");
     QCOMPARE(seen.address, QStringLiteral("www.b.sk"));

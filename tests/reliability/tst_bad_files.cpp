@@ -54,8 +54,8 @@ QStringList shownSettings()
 {
     QStringList pages;
     for (int i = 0; i < control<ListView>("ListView1")->rowCount(); ++i)
-        pages << control<ListView>("ListView1")->row(i)->text(0) + u'|' +
-                     control<ListView>("ListView1")->row(i)->text(1);
+        pages << control<ListView>("ListView1")->text(i, 0) + u'|' +
+                     control<ListView>("ListView1")->text(i, 1);
     QString browser = control<QLineEdit>("Editrunbrowser")->text();
     if (browser.size() > 20)
         browser = QString::number(browser.size()) + u'×' + browser.front();

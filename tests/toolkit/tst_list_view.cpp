@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 class TestListView : public QObject {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
 
     std::unique_ptr<QWidget> window;
     ListView* list = nullptr;
+    QStandardItemModel* rows = nullptr;
 };
 
 void TestListView::init()
@@ -37,10 +39,16 @@ void TestListView::init()
     window->resize(320, 200);
     list = new ListView(window.get());
     list->setGeometry(8, 8, 297, 150);
-    list->addColumn("WWW stranka", 210);
-    list->addColumn("Dlzka sms", 80);
-    for (const char* address : {"www.a.sk", "www.b.sk", "www.c.sk"})
-        list->addRow(QString::fromLatin1(address), "160");
+    // Rows as the page list has them: an editable caption and its length.
+    rows = new QStandardItemModel(0, 2, list);
+    rows->setHorizontalHeaderLabels({"WWW stranka", "Dlzka sms"});
+    for (const char* address : {"www.a.sk", "www.b.sk", "www.c.sk"}) {
+        auto* length = new QStandardItem("160");
+        length->setEditable(false);
+        rows->appendRow({new QStandardItem(QString::fromLatin1(address)), length});
+    }
+    list->setModel(rows);
+    list->setColumnWidths({210, 80});
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -52,17 +60,17 @@ void TestListView::cleanup()
 
 QPoint TestListView::rowCentre(int row) const
 {
-    return list->visualItemRect(list->row(row)).center();
+    return list->visualRect(rows->index(row, 0)).center();
 }
 
 void TestListView::rowsAndColumns()
 {
     QCOMPARE(list->rowCount(), 3);
-    QCOMPARE(list->row(1)->text(0), QStringLiteral("www.b.sk"));
-    QCOMPARE(list->row(1)->text(1), QStringLiteral("160"));
-    QCOMPARE(list->row(3), nullptr);
-    QCOMPARE(list->row(-1), nullptr);
-    QCOMPARE(list->headerItem()->text(0), QStringLiteral("WWW stranka"));
+    QCOMPARE(list->text(1, 0), QStringLiteral("www.b.sk"));
+    QCOMPARE(list->text(1, 1), QStringLiteral("160"));
+    QCOMPARE(list->text(3, 0), QString());
+    QCOMPARE(list->text(-1, 0), QString());
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal), QStringLiteral("WWW stranka"));
     QCOMPARE(list->header()->sectionSize(0), 210);
     QCOMPARE(list->header()->sectionSize(1), 80);
     QVERIFY(!list->header()->sectionsClickable());
@@ -81,7 +89,7 @@ void TestListView::clicksSelectAndUnselect()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(2, 1)).center());
     QCOMPARE(list->selectedRow(), 2);
-    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
     // Beside the rows: nothing selected, still a click.
     selections.clear();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 120));
@@ -93,19 +101,18 @@ void TestListView::clicksSelectAndUnselect()
 void TestListView::deletingSelectedRowSelectsNoOther()
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
-    list->deleteRow(1);
+    rows->removeRow(1);
     QCOMPARE(list->rowCount(), 2);
-    QCOMPARE(list->row(1)->text(0), QStringLiteral("www.c.sk"));
+    QCOMPARE(list->text(1, 0), QStringLiteral("www.c.sk"));
     QCOMPARE(list->selectedRow(), -1);
-    list->deleteRow(7); // no such row
-    QCOMPARE(list->rowCount(), 2);
 }
 
 void TestListView::deletingAllRowsRaisesNoSelectionChange()
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QSignalSpy selections(list, &ListView::selectItem);
-    list->deleteAllRows();
+    // As the page list empties itself: one reset.
+    rows->clear();
     QCOMPARE(list->rowCount(), 0);
     QCOMPARE(selections.size(), 0);
     QCOMPARE(list->selectedRow(), -1);
@@ -139,8 +146,8 @@ void TestListView::captionEditedInPlace()
     editor->selectAll();
     typeText(editor, QStringLiteral("www.new→.sk"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(list->row(1)->text(0), QStringLiteral("www.new?.sk"));
-    QCOMPARE(list->row(1)->text(1), QStringLiteral("160"));
+    QTRY_COMPARE(list->text(1, 0), QStringLiteral("www.new?.sk"));
+    QCOMPARE(list->text(1, 1), QStringLiteral("160"));
     // F2 on a row's length edits its caption; the length is not edited in
     // place.
     list->setCurrentIndex(list->model()->index(2, 1));
@@ -151,8 +158,8 @@ void TestListView::captionEditedInPlace()
     editor->selectAll();
     QTest::keyClicks(editor, "x");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(list->row(2)->text(0), QStringLiteral("x"));
-    QCOMPARE(list->row(2)->text(1), QStringLiteral("160"));
+    QTRY_COMPARE(list->text(2, 0), QStringLiteral("x"));
+    QCOMPARE(list->text(2, 1), QStringLiteral("160"));
 }
 
 void TestListView::highlightOnlyWithFocus()
