@@ -2,8 +2,6 @@
 
 #include "app/info_view.h"
 #include "editor/editor_view.h"
-#include "editor/sms_cost.h"
-#include "editor/sms_line.h"
 #include "gateways/settings_file.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
@@ -66,15 +64,17 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Vložene :"));
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
-    // Under the status bar, in its font; shown only while the switch is on.
-    smsLine_ = placed(new SmsLine(this), "smsLine", 0, kClientHeight, kClientWidth, kSmsLineHeight);
-    smsLine_->setFont(statusBar_->panel(0)->font());
-    smsLine_->setVisible(false);
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
     settingsView_ = new SettingsView(this, gate_);
     addressBookView_ = new AddressBookView(this, gate_);
-    editorView_ = new EditorView(this, statusBar_, smsLine_, gate_);
+    editorView_ = new EditorView(this, statusBar_, gate_);
+    // The editor view's SMS line goes under the status bar, next to it among
+    // the window's children as it always was, which is the order screen
+    // readers walk them in.
+    QWidget* smsLine = editorView_->smsLine();
+    smsLine->setGeometry(0, kClientHeight, kClientWidth, kSmsLineHeight);
+    smsLine->stackUnder(infoView_);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
@@ -477,7 +477,6 @@ void MainWindow::fillPagePicker()
 void MainWindow::showSmsLine(bool on)
 {
     setFixedSize(kClientWidth, kClientHeight + (on ? kSmsLineHeight : 0));
-    smsLine_->setVisible(on);
     editorView_->setSmsCounting(on);
 }
 
@@ -500,8 +499,7 @@ void MainWindow::sendViaPhone()
         bind(sendDialog_, &SendDialog::sentThrough,
              [this](const QString& deviceId) { rememberPhone(deviceId); });
     }
-    const QString text = editorView_->text();
-    sendDialog_->setMessage(editorView_->number(), text, sms::costLine(sms::costOf(text)));
+    sendDialog_->setMessage(editorView_->number(), editorView_->text(), editorView_->smsCost());
     sendDialog_->setLastDevice(settingsfile::loadPhoneDevice(settingsPath_));
     sendDialog_->exec();
 }

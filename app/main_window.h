@@ -17,7 +17,6 @@ class InfoView;
 class QPushButton;
 class SendDialog;
 class SettingsView;
-class SmsLine;
 class StatusBar;
 
 class MainWindow : public QWidget {
@@ -128,7 +127,6 @@ private:
     AddressBookView* addressBookView_ = nullptr;
     EditorView* editorView_ = nullptr;
     StatusBar* statusBar_ = nullptr;
-    SmsLine* smsLine_ = nullptr;
     // Made when first asked for: most users never send through a phone.
     SendDialog* sendDialog_ = nullptr;
     ViewStack views_;

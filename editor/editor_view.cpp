@@ -19,11 +19,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
-                       const HandlerGate& gate)
+EditorView::EditorView(QWidget* window, StatusBar* counters, const HandlerGate& gate)
     : Panel(window, Panel::Bevel::Lowered)
     , counters_(counters)
-    , smsLine_(smsLine)
+    , smsLine_(new SmsLine(window))
     , openDialog_(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , saveDialog_(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
@@ -31,6 +30,9 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
 {
     placed(this, "Panel5", 0, 0, 417, 257);
     setAccessibleName(QStringLiteral("Editor SMS"));
+    smsLine_->setObjectName(QStringLiteral("smsLine"));
+    smsLine_->setFont(counters_->panel(0)->font());
+    smsLine_->setVisible(false);
 
     auto* commands = placed(new Panel(this), "Panel2", 8, 8, 113, 241);
     newButton_ = placedSpeedButton(commands, "sbnovy", 8, 7, 97, 25, QStringLiteral("Nová sms"),
@@ -278,14 +280,26 @@ void EditorView::showSavedPageAddress()
         goButton_->setEnabled(true);
 }
 
+QWidget* EditorView::smsLine() const
+{
+    return smsLine_;
+}
+
 void EditorView::setSmsCounting(bool on)
 {
+    smsLine_->setVisible(on);
     smsLine_->setCounting(on);
     // What forces Unicode gets a light background where it is shown.
     if (on)
         text_->setCharacterMark([](QChar c) { return sms::gsmSeptets(c) == 0; });
     else
         text_->setCharacterMark({});
+}
+
+sms::Cost EditorView::smsCost() const
+{
+    // Off, the line keeps no count, so that typing costs nothing for it.
+    return smsLine_->isCounting() ? smsLine_->cost() : sms::costOf(text_->text());
 }
 
 void EditorView::setNames(const QStringList& names)

@@ -4,6 +4,7 @@
 // number, and the page to send from. The buttons that lead to other views
 // and to the window's own commands only ask for them.
 
+#include "editor/sms_cost.h"
 #include "gateways/setting_states.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/handler_gate.h"
@@ -26,9 +27,10 @@ class StatusBar;
 class EditorView : public Panel {
     Q_OBJECT
 public:
-    // The counters show in the window's status bar, the text's cost as SMS
-    // in the SMS line under it.
-    EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine, const HandlerGate& gate);
+    // The counters show in the window's status bar. The text's cost as SMS
+    // shows in the view's own SMS line, a child of the window in the status
+    // bar's font, which the window places under the status bar.
+    EditorView(QWidget* window, StatusBar* counters, const HandlerGate& gate);
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
@@ -44,9 +46,13 @@ public:
     QString savedPageAddress() const { return savedPageAddress_; }
     void setSavedPageAddress(const QString& address) { savedPageAddress_ = address; }
     void showSavedPageAddress();
-    // The SMS line counts the text, and the text area marks what forces
-    // Unicode, while the switch is on.
+    QWidget* smsLine() const;
+    // The SMS line shows and counts the text, and the text area marks what
+    // forces Unicode, while the switch is on.
     void setSmsCounting(bool on);
+    // What the text costs as SMS: the line's count while the switch is on,
+    // else counted once now.
+    sms::Cost smsCost() const;
 
     // The pickers' entries, replaced; neither picker shows one afterwards.
     void setNames(const QStringList& names);
