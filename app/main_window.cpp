@@ -2,8 +2,6 @@
 
 #include "app/info_view.h"
 #include "editor/editor_view.h"
-#include "editor/sms_cost.h"
-#include "editor/sms_line.h"
 #include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
@@ -65,16 +63,18 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Vložene :"));
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
-    // Under the status bar, in its font; shown only while the switch is on.
-    smsLine_ = placed(new SmsLine(this), "smsLine", 0, kClientHeight, kClientWidth, kSmsLineHeight);
-    smsLine_->setFont(statusBar_->panel(0)->font());
-    smsLine_->setVisible(false);
     settings_ = new SettingsModel(this);
     // Built bottom view first, so that each view lies over the ones below it.
     infoView_ = new InfoView(this, gate_);
     settingsView_ = new SettingsView(this, settings_, gate_);
     addressBookView_ = new AddressBookView(this, gate_);
-    editorView_ = new EditorView(this, statusBar_, smsLine_, settings_, gate_);
+    editorView_ = new EditorView(this, statusBar_, settings_, gate_);
+    // The editor view's SMS line goes under the status bar, next to it among
+    // the window's children as it always was, which is the order screen
+    // readers walk them in.
+    QWidget* smsLine = editorView_->smsLine();
+    smsLine->setGeometry(0, kClientHeight, kClientWidth, kSmsLineHeight);
+    smsLine->stackUnder(infoView_);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
@@ -124,7 +124,8 @@ void MainWindow::connectViews()
 
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     bind(settings_, &SettingsModel::confirmed, [this] { fillPagePicker(); });
-    bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { showSmsLine(on); });
+    // The editor view shows its SMS line; the window makes room for it.
+    bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { makeRoomForSmsLine(on); });
 
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
 }
@@ -408,11 +409,9 @@ void MainWindow::fillPagePicker()
     editorView_->fillPagePicker();
 }
 
-void MainWindow::showSmsLine(bool on)
+void MainWindow::makeRoomForSmsLine(bool on)
 {
     setFixedSize(kClientWidth, kClientHeight + (on ? kSmsLineHeight : 0));
-    smsLine_->setVisible(on);
-    editorView_->setSmsCounting(on);
 }
 
 void MainWindow::sendViaPhone()
@@ -422,8 +421,7 @@ void MainWindow::sendViaPhone()
         bind(sendDialog_, &SendDialog::sentThrough,
              [this](const QString& deviceId) { settings_->rememberPhone(deviceId); });
     }
-    const QString text = editorView_->text();
-    sendDialog_->setMessage(editorView_->number(), text, sms::costLine(sms::costOf(text)));
+    sendDialog_->setMessage(editorView_->number(), editorView_->text(), editorView_->smsCost());
     sendDialog_->setLastDevice(settings_->lastPhone());
     sendDialog_->exec();
 }

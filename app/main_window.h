@@ -18,7 +18,6 @@ class QPushButton;
 class SendDialog;
 class SettingsModel;
 class SettingsView;
-class SmsLine;
 class StatusBar;
 
 class MainWindow : public QWidget {
@@ -103,9 +102,9 @@ private:
     void closeInfo();
     // "ZELvik " and the message file's name, as the views leave it.
     void showEditorCaption();
-    // The SMS line under the status bar, and the window one line taller,
-    // while the switch is on; off, the window is as laid out.
-    void showSmsLine(bool on);
+    // The window one line taller for the SMS line under the status bar while
+    // the switch is on; off, the window is as laid out.
+    void makeRoomForSmsLine(bool on);
     // The send dialog with the editor's number and text, the phone used
     // last offered first; a phone that took a message is remembered at once.
     void sendViaPhone();
@@ -119,7 +118,6 @@ private:
     AddressBookView* addressBookView_ = nullptr;
     EditorView* editorView_ = nullptr;
     StatusBar* statusBar_ = nullptr;
-    SmsLine* smsLine_ = nullptr;
     // Made when first asked for: most users never send through a phone.
     SendDialog* sendDialog_ = nullptr;
     ViewStack views_;

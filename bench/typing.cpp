@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -25,18 +26,19 @@
 
 namespace {
 
-// A message-like text: words and a line break now and then.
+// A message-like text of about length characters: words in lines of 700
+// characters with their break. Whole lines of one length, so that a
+// keystroke at the start, in the middle or at the end lands in a line as
+// long at every text length: laying out the line typed into costs by its
+// length (a shorter last line made the end of a 10,000-character text look
+// twice as fast as that of a longer one).
 QString sampleText(qsizetype length, const QString& words)
 {
-    QString text;
-    text.reserve(length);
-    while (text.size() < length) {
-        text += words;
-        if (text.size() % 700 < words.size())
-            text += QStringLiteral("\r\n");
-    }
-    text.truncate(length);
-    return text;
+    constexpr qsizetype kLine = 698;
+    const QString line = words.repeated(kLine / words.size() + 1).left(kLine);
+    const qsizetype lines = qMax<qsizetype>(1, (length + 2) / (kLine + 2));
+    QStringList text(lines, line);
+    return text.join(QStringLiteral("\r\n"));
 }
 
 double medianMicroseconds(std::vector<qint64> nanoseconds)
@@ -54,7 +56,8 @@ enum class At { Start, Middle, End };
 double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = At::Middle)
 {
     Memo* memo = bench::control<Memo>("Memo1");
-    memo->loadText(sampleText(length, words));
+    const QString text = sampleText(length, words);
+    memo->loadText(text);
     QTextCursor cursor = memo->textCursor();
     const int last = memo->document()->characterCount() - 1;
     cursor.setPosition(at == At::Start ? 0 : at == At::End ? last : last / 2);
@@ -71,9 +74,9 @@ double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = 
             QTest::keyClick(memo, Qt::Key_Backspace);
         times.push_back(timer.nsecsElapsed());
     }
-    if (memo->length() != length)
+    if (memo->length() != text.size())
         std::fprintf(stderr, "text area holds %lld characters, not %lld\n",
-                     qlonglong(memo->length()), qlonglong(length));
+                     qlonglong(memo->length()), qlonglong(text.size()));
     return medianMicroseconds(times);
 }
 

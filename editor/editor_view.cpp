@@ -22,11 +22,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
-                       SettingsModel* settings, const HandlerGate& gate)
+EditorView::EditorView(QWidget* window, StatusBar* counters, SettingsModel* settings,
+                       const HandlerGate& gate)
     : Panel(window, Panel::Bevel::Lowered)
     , counters_(counters)
-    , smsLine_(smsLine)
+    , smsLine_(new SmsLine(window))
     , settings_(settings)
     , openDialog_(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
@@ -35,6 +35,9 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine,
 {
     placed(this, "Panel5", 0, 0, 417, 257);
     setAccessibleName(QStringLiteral("Editor SMS"));
+    smsLine_->setObjectName(QStringLiteral("smsLine"));
+    smsLine_->setFont(counters_->panel(0)->font());
+    smsLine_->setVisible(false);
 
     auto* commands = placed(new Panel(this), "Panel2", 8, 8, 113, 241);
     newButton_ = placedSpeedButton(commands, "sbnovy", 8, 7, 97, 25, QStringLiteral("Nová sms"),
@@ -209,6 +212,8 @@ void EditorView::connectControls(const HandlerGate& gate)
               [this] { settings_->setPageAddress(pagePicker_->text()); });
     gate.bind(this, settings_, &SettingsModel::changed,
               [this](Setting setting) { showSetting(setting); });
+    gate.bind(this, settings_, &SettingsModel::smsLineSwitched,
+              [this](bool on) { setSmsCounting(on); });
 
     gate.bind(this, text_, &Memo::changed, [this] { textChanged(); });
     // Whether the switch is on or not; the change event follows as after
@@ -297,14 +302,26 @@ void EditorView::showSavedPageAddress()
         goButton_->setEnabled(true);
 }
 
+QWidget* EditorView::smsLine() const
+{
+    return smsLine_;
+}
+
 void EditorView::setSmsCounting(bool on)
 {
+    smsLine_->setVisible(on);
     smsLine_->setCounting(on);
     // What forces Unicode gets a light background where it is shown.
     if (on)
         text_->setCharacterMark([](QChar c) { return sms::gsmSeptets(c) == 0; });
     else
         text_->setCharacterMark({});
+}
+
+sms::Cost EditorView::smsCost() const
+{
+    // Off, the line keeps no count, so that typing costs nothing for it.
+    return smsLine_->isCounting() ? smsLine_->cost() : sms::costOf(text_->text());
 }
 
 void EditorView::setNames(const QStringList& names)

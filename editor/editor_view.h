@@ -4,6 +4,7 @@
 // number, and the page to send from. The buttons that lead to other views
 // and to the window's own commands only ask for them.
 
+#include "editor/sms_cost.h"
 #include "gateways/setting_states.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/handler_gate.h"
@@ -27,11 +28,12 @@ class StatusBar;
 class EditorView : public Panel {
     Q_OBJECT
 public:
-    // The counters show in the window's status bar, the text's cost as SMS
-    // in the SMS line under it. The view shows the stay-on-top switch, the
-    // limit and the page field of the settings, and writes the user's
-    // changes into them.
-    EditorView(QWidget* window, StatusBar* counters, SmsLine* smsLine, SettingsModel* settings,
+    // The counters show in the window's status bar. The text's cost as SMS
+    // shows in the view's own SMS line, a child of the window in the status
+    // bar's font, which the window places under the status bar. The view
+    // shows the stay-on-top switch, the limit and the page field of the
+    // settings, and writes the user's changes into them.
+    EditorView(QWidget* window, StatusBar* counters, SettingsModel* settings,
                const HandlerGate& gate);
 
     // The controls that take the focus, in their order.
@@ -41,9 +43,10 @@ public:
     // The page field shows the address the settings file holds, at the
     // window's first activation.
     void showSavedPageAddress();
-    // The SMS line counts the text, and the text area marks what forces
-    // Unicode, while the switch is on.
-    void setSmsCounting(bool on);
+    QWidget* smsLine() const;
+    // What the text costs as SMS: the line's count while the switch is on,
+    // else counted once now.
+    sms::Cost smsCost() const;
 
     // The pickers' entries, replaced; neither picker shows one afterwards.
     void setNames(const QStringList& names);
@@ -97,6 +100,9 @@ private:
     void connectControls(const HandlerGate& gate);
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();
+    // The SMS line, following the switch as loaded or confirmed, shows and counts the text, and the text area marks what
+    // forces Unicode, while the switch is on.
+    void setSmsCounting(bool on);
     // The model's value shown in its control.
     void showSetting(Setting setting);
     void showLimit();

@@ -228,7 +228,8 @@ struct Runs {
     // Single units before each pair, then after the last.
     std::vector<qsizetype> singles{0};
     // Where a part filled to u before the line stands after it, for every u;
-    // only with pairs.
+    // only with pairs, and only once asked for (tabulate), else the line is
+    // walked through when applied.
     std::vector<PartState> after;
 
     bool hasPairs() const { return singles.size() > 1; }
@@ -249,10 +250,10 @@ struct Runs {
         return state;
     }
 
-    void tabulate(int partSize)
+    void tabulate(int partSize, bool wanted)
     {
         after.clear();
-        if (!hasPairs())
+        if (!wanted || !hasPairs())
             return;
         after.resize(std::size_t(partSize) + 1);
         for (int used = 0; used <= partSize; ++used)
@@ -261,7 +262,9 @@ struct Runs {
 
     PartState apply(int used, qsizetype units, int partSize) const
     {
-        return hasPairs() ? after[std::size_t(used)] : afterSingles(used, units, partSize);
+        if (!hasPairs())
+            return afterSingles(used, units, partSize);
+        return after.empty() ? simulate(used, partSize) : after[std::size_t(used)];
     }
 };
 
@@ -315,10 +318,15 @@ struct Tally::Line {
         tabulate();
     }
 
+    // A table pays once another line's edit makes the parts start
+    // elsewhere, as every later line is walked again. The last line (the one
+    // without a break) is walked once per cost, after any other line, so it
+    // is walked through instead: typing at the end makes a new last line at
+    // every key, and its table would cost more than the walks it saves.
     void tabulate()
     {
-        gsm.tabulate(kGsmPart);
-        unicode.tabulate(kUnicodePart);
+        gsm.tabulate(kGsmPart, hasBreak);
+        unicode.tabulate(kUnicodePart, hasBreak);
     }
 
     static Line of(QStringView text, bool hasBreak)
@@ -347,9 +355,8 @@ struct Tally::Line {
         }
         line.characters = size;
         line.causes = causes.take();
+        // Tabulates the line when it takes its break.
         line.setBreak(hasBreak);
-        if (!hasBreak)
-            line.tabulate();
         return line;
     }
 };
@@ -396,19 +403,28 @@ void Tally::reset(QStringView text)
 void Tally::replaceLines(qsizetype first, qsizetype removed, const QList<QStringView>& lines)
 {
     forgetStartsFrom(std::size_t(first));
-    const auto begin = lines_.begin() + first;
-    for (auto it = begin; it != begin + removed; ++it)
-        count(*it, -1);
-    const auto at = lines_.erase(begin, begin + removed);
-    const qsizetype total = qsizetype(lines_.size()) + lines.size();
-    std::vector<Line> made;
-    made.reserve(std::size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool last = first + i + 1 == total;
-        made.push_back(Line::of(lines[i], !last));
-        count(made.back(), 1);
+    const qsizetype total = lineCount() - removed + lines.size();
+    const auto made = [&](qsizetype i) { return Line::of(lines[i], first + i + 1 < total); };
+    // Lines replaced one for one are overwritten where they stand: an edit
+    // within a line moves none of the lines after it.
+    const qsizetype overwritten = qMin(removed, lines.size());
+    for (qsizetype i = 0; i < overwritten; ++i) {
+        Line& line = lines_[std::size_t(first + i)];
+        count(line, -1);
+        line = made(i);
+        count(line, 1);
     }
-    lines_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    const auto gone = lines_.begin() + first + overwritten;
+    for (auto it = gone; it != gone + (removed - overwritten); ++it)
+        count(*it, -1);
+    const auto at = lines_.erase(gone, gone + (removed - overwritten));
+    std::vector<Line> added;
+    added.reserve(std::size_t(lines.size() - overwritten));
+    for (qsizetype i = overwritten; i < lines.size(); ++i) {
+        added.push_back(made(i));
+        count(added.back(), 1);
+    }
+    lines_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     // Every line but the last carries a break: an edit at the end moves it.
     if (first > 0)
         setBreak(first - 1, first < total);
@@ -439,13 +455,16 @@ qsizetype Tally::lineCount() const
 
 QStringList Tally::firstCauses() const
 {
+    // Done once every distinct cause is listed: the rest of the text can
+    // name none that is not.
+    const qsizetype wanted = qMin<qsizetype>(kMaxCauses, qsizetype(causeLines_.size()));
     QStringList causes;
     for (const Line& line : lines_) {
         for (char32_t code : line.causes) {
             const QString cause = QString::fromUcs4(&code, 1);
             if (!causes.contains(cause))
                 causes.append(cause);
-            if (causes.size() == kMaxCauses)
+            if (causes.size() == wanted)
                 return causes;
         }
     }

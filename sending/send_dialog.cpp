@@ -139,11 +139,12 @@ SendDialog::~SendDialog()
         qWarning("%s", qPrintable(kSendStopped));
 }
 
-void SendDialog::setMessage(const QString& number, const QString& text, const QString& costLine)
+void SendDialog::setMessage(const QString& number, const QString& text, const sms::Cost& cost)
 {
     numberEdit_->setText(number);
     text_ = text;
-    costLabel_->setText(costLine);
+    parts_ = cost.parts;
+    costLabel_->setText(sms::costLine(cost));
     const QString firstLine = text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
     firstLineLabel_->setText(
         firstLineLabel_->fontMetrics().elidedText(firstLine, Qt::ElideRight, 320));
@@ -236,10 +237,9 @@ void SendDialog::send()
 
 bool SendDialog::costConfirmed()
 {
-    const int parts = sms::costOf(text_).parts;
-    if (parts <= kPartsWithoutAsking)
+    if (parts_ <= kPartsWithoutAsking)
         return true;
-    return askQuestion(this, QStringLiteral("Správa sa pošle ako %1 SMS. Poslať ?").arg(parts),
+    return askQuestion(this, QStringLiteral("Správa sa pošle ako %1 SMS. Poslať ?").arg(parts_),
                        BoxType::Confirmation, BoxButtons::YesNoDefaultNo) == Answer::Yes;
 }
 

@@ -5,6 +5,7 @@
 // tells every outcome in place: the dialog stays open to try again, and the
 // text is never touched.
 
+#include "editor/sms_cost.h"
 #include "sending/kde_connect.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ public:
 
     // What the dialog shows: the recipient's number as typed, the text with
     // what it costs, and the phone used last, offered first.
-    void setMessage(const QString& number, const QString& text, const QString& costLine);
+    void setMessage(const QString& number, const QString& text, const sms::Cost& cost);
     void setLastDevice(const QString& deviceId);
     // Tests shorten it.
     void setTimeout(int milliseconds) { connection_.setTimeout(milliseconds); }
@@ -60,6 +61,8 @@ private:
     QPushButton* sendButton_;
     QPushButton* cancelButton_;
     QString text_;
+    // How many SMS the text goes as.
+    int parts_ = 0;
     QString lastDevice_;
     QString sendingTo_;
 };

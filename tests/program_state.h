@@ -87,6 +87,11 @@ inline void openMessageFile(const QString& fileName)
 {
     programWindow()->editorView()->openMessageFile(fileName);
 }
+// What the text costs as SMS, as the editor view holds it.
+inline sms::Cost smsCost()
+{
+    return programWindow()->editorView()->smsCost();
+}
 // What "Rozdeľ sms" and "Vymazať" do, run as the program runs them.
 inline void splitMessage()
 {

@@ -13,7 +13,6 @@
 #include "program_fixture.h"
 
 #include "editor/sms_cost.h"
-#include "editor/sms_line.h"
 #include "toolkit/codepage.h"
 #include "toolkit/combo_edit.h"
 #include "toolkit/memo.h"
@@ -89,7 +88,6 @@ public:
         , limit_(control<SpinEdit>("SpinEdit1"))
         , pageField_(control<ComboEdit>("cborun"))
         , counters_(control<StatusBar>("StatusBar1"))
-        , smsLine_(control<SmsLine>("smsLine"))
     {
     }
 
@@ -311,7 +309,7 @@ private:
                     .arg(panel)
                     .arg(counters_->panelText(panel), expected[panel]);
 
-        const sms::Cost cost = smsLine_->cost();
+        const sms::Cost cost = smsCost();
         if (!(cost == sms::costOf(text)))
             return QStringLiteral("the SMS line counts \"%1\", the text costs \"%2\"")
                 .arg(sms::costLine(cost), sms::costLine(sms::costOf(text)));
@@ -361,7 +359,6 @@ private:
     SpinEdit* limit_;
     ComboEdit* pageField_;
     StatusBar* counters_;
-    SmsLine* smsLine_;
     QStringList log_;
 };
 

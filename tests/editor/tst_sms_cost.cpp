@@ -59,6 +59,8 @@ private slots:
     void gsmAlphabetOfTheCodePage();
     void tallyFollowsLineEdits_data();
     void tallyFollowsLineEdits();
+    void tallyFollowsEditsOfLongText_data();
+    void tallyFollowsEditsOfLongText();
     void costLine_data();
     void costLine();
     void withoutDiacritics_data();
@@ -192,6 +194,63 @@ void TestSmsCost::tallyFollowsLineEdits()
                                  .arg(step)
                                  .arg(sms::costLine(tally.cost()), sms::costLine(expected))));
     }
+}
+
+void TestSmsCost::tallyFollowsEditsOfLongText_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("place"); // "start", "middle" or "end"
+    // Two-septet characters and surrogate pairs: every edit shifts the part
+    // boundaries of all the lines after it.
+    const QString gsm = QString::fromUtf8("Cena 5€ {vstup} o piatej. ");
+    const QString unicode = QString::fromUtf8("Čau 😀, príď o piatej. ");
+    for (const char* place : {"start", "middle", "end"}) {
+        QTest::addRow("GSM 7-bit, %s", place) << gsm << QString::fromLatin1(place);
+        QTest::addRow("Unicode, %s", place) << unicode << QString::fromLatin1(place);
+    }
+}
+
+void TestSmsCost::tallyFollowsEditsOfLongText()
+{
+    // A text of many lines edited at one place as a user types there, and
+    // once elsewhere, gives after every edit the cost counted afresh.
+    QFETCH(QString, words);
+    QFETCH(QString, place);
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << words.repeated(1 + i % 7);
+    sms::Tally tally;
+    tally.reset(lines.join(QStringLiteral("\r\n")));
+    const auto replace = [&](qsizetype first, qsizetype removed, const QStringList& added) {
+        lines.remove(first, removed);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(first + i, added[i]);
+        tally.replaceLines(first, removed, {added.cbegin(), added.cend()});
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        QCOMPARE(tally.lineCount(), lines.size());
+        QCOMPARE(tally.cost(), sms::costOf(text));
+        const sms::Cost cost = tally.cost();
+        QCOMPARE(std::make_pair(cost.parts, cost.left), plainCount(text));
+    };
+    const auto typeAt = [&](qsizetype line, const QString& typed) {
+        replace(line, 1, {lines[line] + typed});
+    };
+    const qsizetype at = place == u"start" ? 0 : place == u"middle" ? lines.size() / 2 : 299;
+    typeAt(at, QStringLiteral("a"));
+    typeAt(at, QString::fromUtf8("€"));
+    typeAt(at, QString::fromUtf8("č"));
+    typeAt(at, QString::fromUtf8("😀"));
+    replace(at, 1, {lines[at].chopped(3)});
+    // A line break typed, and taken back.
+    replace(at, 1, {lines[at].left(5), lines[at].mid(5)});
+    replace(at, 2, {lines[at] + lines[at + 1]});
+    // Two lines joined, the edited one and the one before it (after it at
+    // the start), and broken again elsewhere.
+    const qsizetype before = qMax<qsizetype>(at, 1) - 1;
+    replace(before, 2, {lines[before] + lines[before + 1]});
+    replace(before, 1, {lines[before].left(10), lines[before].mid(10)});
+    typeAt(0, QStringLiteral("{"));
+    typeAt(at, QStringLiteral("x"));
 }
 
 void TestSmsCost::costLine_data()

@@ -215,7 +215,7 @@ void TestSmsLine::countFollowsEdits()
     for (const QString& action : actions) {
         edit(action);
         const QString text = memo->text();
-        QCOMPARE(control<SmsLine>("smsLine")->cost(), sms::costOf(text));
+        QCOMPARE(smsCost(), sms::costOf(text));
         QCOMPARE(control<QLabel>("smsInfoLabel")->text(), sms::costLine(sms::costOf(text)));
     }
 }

@@ -25,6 +25,7 @@ private slots:
     void refusedBeforeAnythingRuns();
     void costAskedAboveThreeSms_data();
     void costAskedAboveThreeSms();
+    void costTakenAsGiven();
     void outcomes_data();
     void outcomes();
     void sendOutlivesHidingAndMinimising_data();
@@ -67,7 +68,7 @@ void TestSendDialog::cleanup()
 
 void TestSendDialog::open(const QString& number, const QString& text)
 {
-    dialog->setMessage(number, text, QString::fromUtf8("SMS: 1 · Unicode · ostáva 60"));
+    dialog->setMessage(number, text, sms::costOf(text));
     dialog->show();
     QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
 }
@@ -101,7 +102,7 @@ void TestSendDialog::offersPhonesLastUsedFirst()
     QCOMPARE(status(), QString());
     QCOMPARE(find<QLabel>("sendFirstLineLabel")->text(), QStringLiteral("Ahoj"));
     QCOMPARE(find<QLabel>("sendCostLabel")->text(),
-             QString::fromUtf8("SMS: 1 · Unicode · ostáva 60"));
+             QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 149"));
 }
 
 void TestSendDialog::numbers_data()
@@ -229,6 +230,26 @@ void TestSendDialog::costAskedAboveThreeSms()
     QCOMPARE(sentThrough->isEmpty(), !sends);
     if (sends)
         QCOMPARE(lastCall.last(), text);
+}
+
+void TestSendDialog::costTakenAsGiven()
+{
+    // The editor has counted the text already: the dialog shows that count
+    // and asks by it, and counts nothing again.
+    sms::Cost counted;
+    counted.parts = 5;
+    counted.left = 100;
+    dialog->setMessage("0903123456", "Ahoj", counted);
+    dialog->show();
+    QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
+    QCOMPARE(find<QLabel>("sendCostLabel")->text(),
+             QString::fromUtf8("SMS: 5 · GSM 7-bit · ostáva 100"));
+    ModalAnswers answers;
+    const std::shared_ptr<SeenBox> seen = answers.expectBox("&No");
+    clickSendAndWait();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(seen->text, QString::fromUtf8("Správa sa pošle ako 5 SMS. Poslať ?"));
+    QVERIFY(!standIn->calls().last().contains("--send-sms"));
 }
 
 void TestSendDialog::outcomes_data()

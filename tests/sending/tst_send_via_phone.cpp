@@ -124,15 +124,28 @@ void TestSendViaPhone::opensWithTheEditorsMessage_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<bool>("smsLineOn"); // the count the SMS line keeps, else one made now
     QTest::newRow("GSM text of two lines, from the menu")
         << "menu" << "0903 123 456" << "Ahoj\r\nzajtra o 5"
-        << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj";
+        << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj" << false;
     QTest::newRow("Slovak text, by the key, no number")
         << "shortcut" << "" << QString::fromUtf8("Čau, príď zajtra.")
         << QString::fromUtf8("SMS: 1 · Unicode · ostáva 53 · kvôli: Č í ď")
-        << QString::fromUtf8("Čau, príď zajtra.");
+        << QString::fromUtf8("Čau, príď zajtra.") << false;
     QTest::newRow("empty text") << "shortcut" << "0903123456" << ""
-                                << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << "";
+                                << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << ""
+                                << false;
+    // 8 septets, the break and 144 "a" fill the first SMS; 6 "a" and "{"
+    // (two septets) begin the second.
+    QTest::newRow("two GSM SMS, SMS line on")
+        << "shortcut" << "0903123456"
+        << QString::fromUtf8("Cena 5€\r\n") + QString(150, u'a') + QStringLiteral("{")
+        << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145") << QString::fromUtf8("Cena 5€")
+        << true;
+    QTest::newRow("Slovak text, SMS line on")
+        << "menu" << "0903123456" << QString::fromUtf8("Čau\r\nčaj {x}")
+        << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: Č č")
+        << QString::fromUtf8("Čau") << true;
 }
 
 void TestSendViaPhone::opensWithTheEditorsMessage()
@@ -142,6 +155,10 @@ void TestSendViaPhone::opensWithTheEditorsMessage()
     QFETCH(QString, text);
     QFETCH(QString, cost);
     QFETCH(QString, firstLine);
+    QFETCH(bool, smsLineOn);
+    const QByteArray settings = smsLineOn ? QByteArray("[sms]\r\ncount=true\r\n") : QByteArray();
+    if (smsLineOn)
+        fixture->writeFile("zelvik.ini", settings);
     start(number, text);
     const QString caption = mainWindow()->windowTitle();
 
@@ -155,13 +172,18 @@ void TestSendViaPhone::opensWithTheEditorsMessage()
     }
     QCOMPARE(seen->number, number);
     QCOMPARE(seen->cost, cost);
+    if (smsLineOn)
+        QCOMPARE(control<QLabel>("smsInfoLabel")->text(), cost);
     QCOMPARE(seen->firstLine, firstLine);
     QCOMPARE(seen->phones, (QStringList{"abc123", "xyz789"}));
     QCOMPARE(seen->caption, caption);
     QCOMPARE(memo->text(), text);
     QCOMPARE(mainWindow()->windowTitle(), caption);
     // Opened and closed, the dialog writes no file.
-    QVERIFY(!QFile::exists(fixture->path("zelvik.ini")));
+    if (smsLineOn)
+        QCOMPARE(fixture->readFile("zelvik.ini"), settings);
+    else
+        QVERIFY(!QFile::exists(fixture->path("zelvik.ini")));
 }
 
 void TestSendViaPhone::phoneRemembered_data()
