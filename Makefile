@@ -61,9 +61,10 @@ screenshot: $(BUILD)/zelvik
 	tests/smoke/smoke.sh $(BUILD)/zelvik screenshots/editor-view.png
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvik_shots screenshots
 
-# The peer editors of the start-up comparison are installed only here.
+# The peer editors of the start-up comparison, and the damage extension that
+# its first-frame measure watches, are installed only here.
 bench:
-	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev featherpad mousepad
+	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev libxdamage-dev featherpad mousepad
 	$(MAKE) BUILD=build-release BUILD_TYPE=Release build-release/zelvik
 	cmake --build build-release -j$(JOBS) --target benchmarks
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/run_all.sh build-release $(ROUNDS)

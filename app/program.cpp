@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app/main_window.h"
+#include "app/started.h"
 #include "editor/editor_view.h"
 #include "resources/glyphs.h"
 #include "toolkit/program_folder.h"
@@ -13,10 +14,46 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Null once the window is gone, however it went.
 QPointer<MainWindow> mainWindow;
+
+bool started = false;
+
+struct StartedCallback {
+    QPointer<QObject> context;
+    std::function<void()> callback;
+};
+std::vector<StartedCallback> startedCallbacks;
+
+// Reports the start once the main window's first frame is on screen: its
+// paint event comes while the frame is drawn, and a zero-delay timer runs
+// after the frame has been handed to the screen, from the message loop.
+class FirstFrameWatch : public QObject {
+public:
+    explicit FirstFrameWatch(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                reportStarted();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -35,6 +72,7 @@ void createProgramWindows()
     // The start is the only run on its files' folder by now.
     handOverFiles();
     mainWindow = new MainWindow;
+    new FirstFrameWatch(mainWindow);
 #if QT_CONFIG(sessionmanager)
     // Logging out runs the close sequence; its Cancel refuses the logout.
     // A logout that allows no interaction still saves the settings, silently.
@@ -56,6 +94,33 @@ void destroyProgramWindows()
     // The dialogs are children of the main window and go with it.
     delete mainWindow;
     mainWindow = nullptr;
+    started = false;
+    startedCallbacks.clear();
+}
+
+bool programStarted()
+{
+    return started;
+}
+
+void whenProgramStarted(QObject* context, std::function<void()> callback)
+{
+    if (started)
+        callback();
+    else
+        startedCallbacks.push_back({context, std::move(callback)});
+}
+
+void reportStarted()
+{
+    if (started)
+        return;
+    started = true;
+    notifyReady();
+    const std::vector<StartedCallback> waiting = std::exchange(startedCallbacks, {});
+    for (const StartedCallback& waiter : waiting)
+        if (waiter.context)
+            waiter.callback();
 }
 
 MainWindow* programWindow()

@@ -2,8 +2,11 @@
 // Start-up and end of the program's windows, apart from the message loop, so
 // that tests can start and end the program in-process.
 
+#include <functional>
+
 class MainWindow;
 class QApplication;
+class QObject;
 class QString;
 
 // Style and font that the fixed layouts are drawn for.
@@ -14,7 +17,23 @@ void setUpApplication(QApplication& application);
 void createProgramWindows();
 
 // Destroys the three windows without running any handler of the program.
+// The program counts as not started again.
 void destroyProgramWindows();
+
+// Whether the program has started: its windows exist with every control, the
+// main window's first frame is painted and the message loop runs. Tests and
+// the start-up bench wait for this moment.
+bool programStarted();
+
+// Runs callback once the program has started, at once if it has; not after
+// context is gone, nor for a start after the windows were destroyed.
+void whenProgramStarted(QObject* context, std::function<void()> callback);
+
+// Marks the program started: runs the waiting callbacks and sends the
+// readiness notification (see started.h). createProgramWindows() calls it
+// once the main window's first frame is painted; whatever the start adds
+// after that frame comes before this call.
+void reportStarted();
 
 // The main window while the program's windows exist, else null.
 MainWindow* programWindow();

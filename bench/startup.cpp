@@ -1,30 +1,44 @@
 // Start-up benchmark: the time from starting a program to its first window
-// being mapped, watched as the X server's map notifications on the root
-// window (no polling), and the program's peak memory (VmHWM) half a second
-// after that. Programs run interleaved, each start in a fresh folder and
-// home, after warm-up rounds; medians, ranges and ratios to the first program
-// are printed.
+// being mapped, to its first frame painted, and to its "started" report, and
+// the program's peak memory (VmHWM) half a second after that. Programs run
+// interleaved, each start in a fresh folder and home, after warm-up rounds;
+// medians, ranges, and the difference of medians and the ratio to the first
+// program are printed.
+//
+// Mapped: the X server's map notification on the root window (no polling).
+// First frame: the window's damage (XDamage, raw rectangles, watched from the
+// window's creation) has covered the whole window for the first time after the
+// map; what the program draws, not what the server fills in for it.
+// Started: the "READY=1" datagram on the socket that NOTIFY_SOCKET names, as
+// a service manager hears it; "-" for a program that sends none.
 //
 // Usage: bench_startup ROUNDS NAME=COMMAND... (run inside an X display)
 // A command starting with "copy:" is copied into the fresh folder first and
 // started from there, so that it keeps its files there.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +50,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWarmUpRounds = 3;
+// How long a program may take to send READY=1 after its first frame.
+constexpr auto kStartedWait = std::chrono::seconds(2);
 
 struct Program {
     std::string name;
@@ -43,8 +59,11 @@ struct Program {
     bool copyIntoFolder = false;
 };
 
+// Milliseconds from the start; a moment never seen stays empty.
 struct Sample {
-    double milliseconds = 0;
+    std::optional<double> mapped;
+    std::optional<double> firstFrame;
+    std::optional<double> started;
     double megabytes = 0;
 };
 
@@ -66,26 +85,126 @@ double peakMegabytes(pid_t pid)
     return 0;
 }
 
-// Waits for the first map of a normal (not override-redirect) window.
-bool waitForMap(Display* display, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    const int fd = ConnectionNumber(display);
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect)
-                return true;
-        }
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval wait{0, 20000};
-        select(fd + 1, &readable, nullptr, nullptr, &wait);
+// The datagram socket that a started program's NOTIFY_SOCKET names.
+class NotifySocket {
+public:
+    explicit NotifySocket(const fs::path& path)
+        : path_(path)
+    {
+        socket_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            std::perror("bind");
     }
-    return false;
-}
+    ~NotifySocket() { ::close(socket_); }
+    NotifySocket(const NotifySocket&) = delete;
+    NotifySocket& operator=(const NotifySocket&) = delete;
+
+    int descriptor() const { return socket_; }
+    const fs::path& path() const { return path_; }
+
+    // Whether a waiting message says the program is ready.
+    bool readReady()
+    {
+        char buffer[256];
+        const ssize_t size = ::recv(socket_, buffer, sizeof buffer - 1, MSG_DONTWAIT);
+        if (size <= 0)
+            return false;
+        buffer[size] = '\0';
+        return std::strstr(buffer, "READY=1") != nullptr;
+    }
+
+private:
+    fs::path path_;
+    int socket_ = -1;
+};
+
+// What the root window and the program's windows tell while one program
+// starts: its top-level windows as they are created (each watched for damage
+// from then on, so no drawing slips past), the first normal window mapped,
+// and when its damage first covers all of it.
+class StartWatch {
+public:
+    StartWatch(Display* display, int damageEvent)
+        : display_(display)
+        , damageEvent_(damageEvent)
+    {
+    }
+    ~StartWatch()
+    {
+        for (const auto& [window, watched] : windows_) {
+            XDamageDestroy(display_, watched.damage);
+            XDestroyRegion(watched.drawn);
+        }
+        XSync(display_, True);
+    }
+    StartWatch(const StartWatch&) = delete;
+    StartWatch& operator=(const StartWatch&) = delete;
+
+    bool mapped() const { return mapped_ != None; }
+    bool framePainted() const { return framePainted_; }
+
+    // Handles one event; returns whether it completed a moment.
+    bool handle(const XEvent& event)
+    {
+        if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
+            watch(event.xcreatewindow.window, event.xcreatewindow.width,
+                  event.xcreatewindow.height);
+        } else if (event.type == ConfigureNotify) {
+            const auto found = windows_.find(event.xconfigure.window);
+            if (found != windows_.end()) {
+                found->second.width = event.xconfigure.width;
+                found->second.height = event.xconfigure.height;
+            }
+        } else if (event.type == MapNotify && !event.xmap.override_redirect && !mapped()) {
+            mapped_ = event.xmap.window;
+            return true;
+        } else if (event.type == damageEvent_ + XDamageNotify) {
+            return damaged(reinterpret_cast<const XDamageNotifyEvent&>(event));
+        }
+        return false;
+    }
+
+private:
+    struct Watched {
+        Damage damage = None;
+        Region drawn = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    void watch(Window window, int width, int height)
+    {
+        Watched watched;
+        watched.damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
+        watched.drawn = XCreateRegion();
+        watched.width = width;
+        watched.height = height;
+        windows_[window] = watched;
+    }
+
+    bool damaged(const XDamageNotifyEvent& event)
+    {
+        const auto found = windows_.find(event.drawable);
+        // Drawing before the map is not on screen.
+        if (found == windows_.end() || event.drawable != mapped_ || framePainted_)
+            return false;
+        Watched& watched = found->second;
+        XRectangle area{event.area.x, event.area.y, event.area.width, event.area.height};
+        XUnionRectWithRegion(&area, watched.drawn, watched.drawn);
+        framePainted_ = XRectInRegion(watched.drawn, 0, 0, unsigned(watched.width),
+                                      unsigned(watched.height)) == RectangleIn;
+        return framePainted_;
+    }
+
+    Display* display_;
+    int damageEvent_;
+    std::map<Window, Watched> windows_;
+    Window mapped_ = None;
+    bool framePainted_ = false;
+};
 
 void stop(pid_t pid)
 {
@@ -99,7 +218,69 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-bool measure(Display* display, const Program& program, Sample& sample)
+pid_t startProgram(std::vector<std::string> command, const fs::path& folder,
+                   const fs::path& notifySocket)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    setenv("HOME", (folder / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder / "home" / ".config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    setenv("NOTIFY_SOCKET", notifySocket.c_str(), 1);
+    if (chdir(folder.c_str()) != 0)
+        _exit(126);
+    // The peers complain on stderr about the bare display (no session
+    // bus); their output is not part of the figures.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Follows one start until the window is mapped and its first frame painted
+// and the program has reported ready, or the wait for each is over.
+void follow(Display* display, int damageEvent, NotifySocket& notify, Clock::time_point start,
+            Sample& sample)
+{
+    StartWatch watch(display, damageEvent);
+    auto since = [start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    auto deadline = start + std::chrono::seconds(20);
+    const int xFd = ConnectionNumber(display);
+    while (Clock::now() < deadline && !(watch.framePainted() && sample.started)) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (!watch.handle(event))
+                continue;
+            if (watch.framePainted()) {
+                sample.firstFrame = since();
+                deadline = std::min(deadline, Clock::now() + kStartedWait);
+            } else {
+                sample.mapped = since();
+            }
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(xFd, &readable);
+        FD_SET(notify.descriptor(), &readable);
+        timeval wait{0, 20000};
+        select(std::max(xFd, notify.descriptor()) + 1, &readable, nullptr, nullptr, &wait);
+        if (FD_ISSET(notify.descriptor(), &readable) && notify.readReady() && !sample.started)
+            sample.started = since();
+    }
+}
+
+bool measure(Display* display, int damageEvent, const Program& program, Sample& sample)
 {
     char pattern[] = "/tmp/zelvik-startup-XXXXXX";
     const fs::path folder = mkdtemp(pattern);
@@ -110,40 +291,20 @@ bool measure(Display* display, const Program& program, Sample& sample)
         command[0] = copy.string();
     }
     fs::create_directories(folder / "home");
-
-    XSync(display, True); // forget earlier notifications
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("HOME", (folder / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder / "home" / ".config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        // The peers complain on stderr about the bare display (no session
-        // bus); their output is not part of the figures.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
+    {
+        NotifySocket notify(folder / "notify");
+        XSync(display, True); // forget earlier notifications
+        const auto start = Clock::now();
+        const pid_t pid = startProgram(command, folder, notify.path());
+        follow(display, damageEvent, notify, start, sample);
+        if (sample.mapped) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            sample.megabytes = peakMegabytes(pid);
         }
-        std::vector<char*> argv;
-        for (std::string& word : command)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        stop(pid);
     }
-    const bool mapped = waitForMap(display, std::chrono::seconds(20));
-    const auto mappedAt = Clock::now();
-    if (mapped) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        sample.milliseconds = std::chrono::duration<double, std::milli>(mappedAt - start).count();
-        sample.megabytes = peakMegabytes(pid);
-    }
-    stop(pid);
     fs::remove_all(folder);
-    return mapped;
+    return sample.mapped.has_value();
 }
 
 double median(std::vector<double> values)
@@ -151,6 +312,55 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One measure's figures of one program: every run's value, or none when a
+// run lacked it.
+struct Column {
+    std::string title;
+    std::string unit;
+    std::optional<double> Sample::*moment = nullptr;
+};
+
+std::vector<double> values(const std::vector<Sample>& samples, const Column& column)
+{
+    std::vector<double> found;
+    for (const Sample& sample : samples) {
+        if (!column.moment)
+            found.push_back(sample.megabytes);
+        else if (sample.*column.moment)
+            found.push_back(*(sample.*column.moment));
+        else
+            return {};
+    }
+    return found;
+}
+
+void printColumn(const Column& column, const std::vector<Program>& programs,
+                 std::map<std::string, std::vector<Sample>>& samples)
+{
+    std::printf("\n%s\n%-14s %10s %17s %10s %8s\n", column.title.c_str(), "program",
+                ("median " + column.unit).c_str(), ("min-max " + column.unit).c_str(),
+                "difference", "ratio");
+    const std::vector<double> anchor = values(samples[programs.front().name], column);
+    const double anchorMedian = anchor.empty() ? NAN : median(anchor);
+    for (const Program& program : programs) {
+        const std::vector<double> found = values(samples[program.name], column);
+        if (found.empty()) {
+            std::printf("%-14s %10s %17s %10s %8s\n", program.name.c_str(), "-", "-", "-", "-");
+            continue;
+        }
+        const double m = median(found);
+        char range[32];
+        std::snprintf(range, sizeof range, "%.1f-%.1f",
+                      *std::min_element(found.begin(), found.end()),
+                      *std::max_element(found.begin(), found.end()));
+        if (std::isnan(anchorMedian))
+            std::printf("%-14s %10.1f %17s %10s %8s\n", program.name.c_str(), m, range, "-", "-");
+        else
+            std::printf("%-14s %10.1f %17s %+10.1f %8.2f\n", program.name.c_str(), m, range,
+                        m - anchorMedian, m / anchorMedian);
+    }
 }
 
 } // namespace
@@ -185,13 +395,19 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 1;
+    }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     std::map<std::string, std::vector<Sample>> samples;
     for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
         for (const Program& program : programs) {
             Sample sample;
-            if (!measure(display, program, sample)) {
+            if (!measure(display, damageEvent, program, sample)) {
                 std::fprintf(stderr, "%s: no window was mapped\n", program.name.c_str());
                 return 1;
             }
@@ -201,33 +417,16 @@ int main(int argc, char* argv[])
     }
     XCloseDisplay(display);
 
-    const std::string anchor = programs.front().name;
-    auto column = [&](const std::string& name, auto field) {
-        std::vector<double> values;
-        for (const Sample& sample : samples[name])
-            values.push_back(field(sample));
-        return values;
+    std::printf("start-up, %d interleaved runs each (after %d warm-up rounds); differences "
+                "and ratios of medians to %s\n",
+                rounds, kWarmUpRounds, programs.front().name.c_str());
+    const Column columns[] = {
+        {"to the first window mapped", "ms", &Sample::mapped},
+        {"to the first frame painted", "ms", &Sample::firstFrame},
+        {"to \"started\" (READY=1)", "ms", &Sample::started},
+        {"peak memory (VmHWM)", "MB", nullptr},
     };
-    auto time = [](const Sample& s) { return s.milliseconds; };
-    auto memory = [](const Sample& s) { return s.megabytes; };
-    const double anchorTime = median(column(anchor, time));
-    const double anchorMemory = median(column(anchor, memory));
-
-    std::printf("start-up to first window mapped, %d interleaved runs each (after %d warm-up "
-                "rounds)\n",
-                rounds, kWarmUpRounds);
-    std::printf("%-14s %10s %17s %8s %12s %8s\n", "program", "median ms", "min-max ms", "ratio",
-                "VmHWM MB", "ratio");
-    for (const Program& program : programs) {
-        const std::vector<double> times = column(program.name, time);
-        const double t = median(times);
-        const double m = median(column(program.name, memory));
-        char range[32];
-        std::snprintf(range, sizeof range, "%.1f-%.1f",
-                      *std::min_element(times.begin(), times.end()),
-                      *std::max_element(times.begin(), times.end()));
-        std::printf("%-14s %10.1f %17s %8.2f %12.1f %8.2f\n", program.name.c_str(), t, range,
-                    t / anchorTime, m, m / anchorMemory);
-    }
+    for (const Column& column : columns)
+        printColumn(column, programs, samples);
     return 0;
 }

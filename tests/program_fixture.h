@@ -48,12 +48,15 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Creates the windows and shows the main window, as the start-up does.
+    // Creates the windows and shows the main window, as the start-up does,
+    // and waits until the program has started.
     void start()
     {
         createProgramWindows();
         mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        // Whatever the start builds after the first frame is there by now.
+        QTRY_VERIFY(programStarted());
         QApplication::setActiveWindow(mainWindow());
     }
 

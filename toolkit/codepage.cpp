@@ -1,6 +1,7 @@
 #include "codepage.h"
 
-#include <QStringDecoder>
+#include "codepage_table.h"
+
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -10,13 +11,10 @@
 namespace codepage {
 namespace {
 
-constexpr auto kName = "windows-1250";
-
-// The code page as tables, taken from the converter once: texts of megabytes
-// go through them at a table look-up a character, many times faster than
-// through the converter, with the same result.
+// The code page as tables, made from the converter's table once: texts of
+// megabytes go through them at a table look-up a character, many times
+// faster than through the converter, with the same result.
 struct Tables {
-    std::array<char16_t, 256> charOf{};
     std::array<uchar, 0x10000> byteOf{};
     std::bitset<0x10000> encodable;
 };
@@ -25,15 +23,8 @@ const Tables& tables()
 {
     static const auto made = [] {
         auto tables = std::make_unique<Tables>();
-        QByteArray all(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            all[i] = char(i);
-        QStringDecoder decoder(kName);
-        const QString chars = decoder.decode(all);
-        Q_ASSERT(chars.size() == 256 && !decoder.hasError());
         for (int i = 0; i < 256; ++i) {
-            const char16_t c = chars[i].unicode();
-            tables->charOf[i] = c;
+            const char16_t c = kCharOfByte[i];
             tables->byteOf[c] = uchar(i);
             tables->encodable.set(c);
         }
@@ -51,7 +42,7 @@ const std::bitset<0x10000>& encodableChars()
 
 QString decode(QByteArrayView bytes)
 {
-    const auto& charOf = tables().charOf;
+    const auto& charOf = kCharOfByte;
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char b : bytes)

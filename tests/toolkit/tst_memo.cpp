@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 
 class TestMemo : public QObject {
@@ -143,6 +144,8 @@ void TestMemo::codePageRoundTripsEveryByte()
         all[i] = char(i);
     const QString text = codepage::decode(all);
     QCOMPARE(text.size(), 256);
+    // The table compiled in is the converter's, byte for byte.
+    QCOMPARE(text, QStringDecoder("windows-1250").decode(all));
     QVERIFY(codepage::canEncode(text));
     QCOMPARE(codepage::encode(text), all);
     QCOMPARE(codepage::encode(QString::fromUtf8("čšžťľ€")), QByteArray("\xe8\x9a\x9e\x9d\xbe\x80"));

@@ -1,0 +1,67 @@
+// What a start costs in memory, with the real program in a process of its
+// own: the code page comes from a table compiled in, so the start never
+// opens the converter, which costs a running copy more than a megabyte (its
+// data file's pages among it).
+
+#include "notify_listener.h"
+#include "program_fixture.h"
+
+#include <QProcess>
+
+class TestStartMemory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startOpensNoConverter();
+
+private:
+    // Kilobytes resident of the mappings whose file name holds part.
+    static qint64 residentKilobytes(qint64 pid, const QByteArray& part);
+};
+
+qint64 TestStartMemory::residentKilobytes(qint64 pid, const QByteArray& part)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 kilobytes = 0;
+    bool inPart = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // A mapping's line (address range, ..., file name), then its figures
+        // ("Rss: 12 kB").
+        if (!fields.front().endsWith(':'))
+            inPart = fields.size() >= 6 && fields.last().contains(part);
+        else if (inPart && fields.front() == "Rss:" && fields.size() >= 2)
+            kilobytes += fields.at(1).toLongLong();
+    }
+    return kilobytes;
+}
+
+void TestStartMemory::startOpensNoConverter()
+{
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("zelvik"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"), copy));
+    NotifyListener listener(QFile::encodeName(folder.filePath(QStringLiteral("notify"))));
+    QVERIFY(listener.isBound());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NOTIFY_SOCKET"), QString::fromLocal8Bit(listener.name()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(copy, {});
+    QVERIFY(program.waitForStarted());
+    QCOMPARE(listener.receive(), QByteArray("READY=1"));
+
+    // Qt itself touches a few pages of it; the converter several hundred.
+    const qint64 converterData = residentKilobytes(program.processId(), "libicudata");
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(converterData >= 0 && converterData < 100,
+             qPrintable(QStringLiteral("%1 KB of ICU's data resident").arg(converterData)));
+}
+
+ZELVIK_TEST(TestStartMemory)
+#include "tst_start_memory.moc"
