@@ -64,24 +64,19 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
     settings_ = new SettingsModel(this);
-    // Built bottom view first, so that each view lies over the ones below it.
-    infoView_ = new InfoView(this, gate_);
-    settingsView_ = new SettingsView(this, settings_, gate_);
+    // Each view lies over the ones below it. The address book view reads its
+    // file at start, so it is built now; the info and settings views, which
+    // nothing shows at start, are built once the first frame is on screen
+    // (completeViews).
     addressBookView_ = new AddressBookView(this, gate_);
     editorView_ = new EditorView(this, statusBar_, settings_, gate_);
-    // The editor view's SMS line goes under the status bar, next to it among
-    // the window's children as it always was, which is the order screen
-    // readers walk them in.
-    QWidget* smsLine = editorView_->smsLine();
-    smsLine->setGeometry(0, kClientHeight, kClientWidth, kSmsLineHeight);
-    smsLine->stackUnder(infoView_);
+    editorView_->smsLine()->setGeometry(0, kClientHeight, kClientWidth, kSmsLineHeight);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({editorView_, addressBookView_, settingsView_, infoView_});
+    views_.setViews({editorView_, addressBookView_});
     views_.setFlag(editorView_, true);
-    views_.setFlag(settingsView_, true);
     views_.apply();
 
     guarded(this, [this] { start(); });
@@ -113,21 +108,51 @@ void MainWindow::connectViews()
          [this](int entry) { editorView_->showNumber(addressBookView_->number(entry)); });
     // Kept as it always was: the settings view is flagged while a pick reads
     // the page list, and a length that is no number leaves it flagged.
-    bind(editorView_, &EditorView::readingPageList,
-         [this](bool reading) { setViewFlag(settingsView_, reading); });
+    bind(editorView_, &EditorView::readingPageList, [this](bool reading) {
+        completeViews();
+        setViewFlag(settingsView_, reading);
+    });
     bind(editorView_, &EditorView::openPageRequested,
-         [this](const QString& address) { settingsView_->openInBrowser(address); });
+         [this](const QString& address) {
+             completeViews();
+             settingsView_->openInBrowser(address);
+         });
     bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
 
     bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
     bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
 
-    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     bind(settings_, &SettingsModel::confirmed, [this] { fillPagePicker(); });
     // The editor view shows its SMS line; the window makes room for it.
     bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { makeRoomForSmsLine(on); });
+}
 
+void MainWindow::completeViews()
+{
+    if (settingsView_)
+        return;
+    // Below the address book view, in the order they always had among the
+    // window's children, which is the order screen readers walk them in.
+    settingsView_ = new SettingsView(this, settings_, gate_);
+    settingsView_->stackUnder(addressBookView_);
+    infoView_ = new InfoView(this, gate_);
+    infoView_->stackUnder(settingsView_);
+    editorView_->smsLine()->stackUnder(infoView_);
+    applyGlyphs(settingsView_);
+    applyGlyphs(infoView_);
+    bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
+    setTabOrders();
+
+    // Nothing has moved a view yet: the settings view starts flagged under
+    // the editor view, as it always did.
+    const bool editorFlag = views_.flag(editorView_);
+    const bool addressBookFlag = views_.flag(addressBookView_);
+    views_.setViews({editorView_, addressBookView_, settingsView_, infoView_});
+    views_.setFlag(editorView_, editorFlag);
+    views_.setFlag(addressBookView_, addressBookFlag);
+    views_.setFlag(settingsView_, true);
+    views_.apply();
 }
 
 void MainWindow::setTabOrders()
@@ -135,9 +160,11 @@ void MainWindow::setTabOrders()
     // The editor view first, then the info view, the address book view and the
     // settings view; within each as laid out.
     QList<QWidget*> chain = editorView_->tabOrder();
-    chain.append(infoView_->tabOrder());
+    if (infoView_)
+        chain.append(infoView_->tabOrder());
     chain.append(addressBookView_->tabOrder());
-    chain.append(settingsView_->tabOrder());
+    if (settingsView_)
+        chain.append(settingsView_->tabOrder());
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -218,6 +245,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::sessionEnding(bool interactionAllowed)
 {
+    completeViews();
     bool canEnd = false;
     if (!interactionAllowed) {
         setViewFlag(settingsView_, true);
@@ -312,6 +340,7 @@ bool MainWindow::showsMessageView() const
 
 void MainWindow::showInfo()
 {
+    completeViews();
     setViewFlag(infoView_, true);
     setViewFlag(settingsView_, false);
     setViewFlag(addressBookView_, false);
@@ -327,6 +356,7 @@ void MainWindow::showInfo()
 
 void MainWindow::closeInfo()
 {
+    completeViews();
     do {
         editorView_->resize(editorView_->width() + 3, editorView_->height());
         views_.apply();
@@ -355,6 +385,7 @@ void MainWindow::closeAddressBook()
 
 void MainWindow::showSettings()
 {
+    completeViews();
     setViewFlag(settingsView_, true);
     setViewFlag(editorView_, false);
     setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
@@ -362,6 +393,7 @@ void MainWindow::showSettings()
 
 void MainWindow::closeSettings()
 {
+    completeViews();
     setViewFlag(settingsView_, false);
     setViewFlag(editorView_, true);
     showEditorCaption();
@@ -385,6 +417,7 @@ void MainWindow::firstActivation()
 
 bool MainWindow::closeQuery()
 {
+    completeViews();
     // The session's end has asked and written already.
     if (sessionEnded_)
         return true;

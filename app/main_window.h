@@ -40,6 +40,11 @@ public:
     bool showsMessageView() const;
 
     bool isStayOnTop() const;
+    // Builds the views that nothing shows at start, once: the info and
+    // settings views with the page dialog. The start runs it after the first
+    // frame; whatever needs them earlier runs it first. Once done, every
+    // control exists.
+    void completeViews();
     // The close sequence as the session's end runs it; false refuses the end.
     // When the session allows no interaction, nothing asks or shows: the text
     // and the address book stay unsaved, as after "No", the settings are

@@ -30,9 +30,10 @@ struct StartedCallback {
 };
 std::vector<StartedCallback> startedCallbacks;
 
-// Reports the start once the main window's first frame is on screen: its
-// paint event comes while the frame is drawn, and a zero-delay timer runs
-// after the frame has been handed to the screen, from the message loop.
+// Completes the views and reports the start once the main window's first
+// frame is on screen: its paint event comes while the frame is drawn, and a
+// zero-delay timer runs after the frame has been handed to the screen, from
+// the message loop.
 class FirstFrameWatch : public QObject {
 public:
     explicit FirstFrameWatch(QWidget* window)
@@ -47,6 +48,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
+                if (mainWindow)
+                    mainWindow->completeViews();
                 reportStarted();
                 deleteLater();
             });

@@ -30,7 +30,6 @@ SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const Handl
     defaultBrowserBox_ = placed(
         new QCheckBox(QStringLiteral("Pouzivaj moj predvoleny internetovy prehliadac"), browserBox),
         "CheckBox1", 16, 24, 361, 17);
-    defaultBrowserBox_->setChecked(true);
     auto* browserCommand = placed(new Edit(browserBox), "Editrunbrowser", 8, 48, 345, 21);
     browserCommandEdit_ = browserCommand;
     browseButton_ = placedSpeedButton(browserBox, "sbtfolder", 360, 48, 33, 25);
@@ -56,7 +55,6 @@ SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const Handl
 
     okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "BitBtn3",
                        216, 224, 89, 25);
-    okButton_->setEnabled(false);
     cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
                            "BitBtn4", 320, 224, 89, 25);
     // In the free space left of "OK"; a caption without a mnemonic, as the
@@ -92,6 +90,30 @@ SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const Handl
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
     connectSettings(gate);
     addButtonKeys();
+    showLoadedSettings();
+}
+
+void SettingsView::showLoadedSettings()
+{
+    // The view is built after the start-up's load and shows what it left,
+    // as if the load had set the controls: a check box it turned off asked
+    // for "OK", and a load that never got to it left the browser's controls
+    // enabled. Silently, as nothing here is the user's change.
+    const QSignalBlocker silentChoice(defaultBrowserBox_);
+    const QSignalBlocker silentCommand(browserCommandEdit_);
+    const QSignalBlocker silentSwitch(smsCountCheck_);
+    const bool useDefault = settings_->usesDefaultBrowser();
+    defaultBrowserBox_->setChecked(useDefault);
+    if (settings_->states().isLoaded(Setting::BrowserChoice)) {
+        browserCommandEdit_->setEnabled(!useDefault);
+        browseButton_->setEnabled(!useDefault);
+    }
+    okButton_->setEnabled(!useDefault);
+    browserCommandEdit_->setText(settings_->browserCommand());
+    smsCountCheck_->setChecked(settings_->smsCount());
+    // The load appended every row; its last one is the page added last.
+    if (const int rows = settings_->pages()->rowCount(); rows > 0)
+        lastAddedPage_ = settings_->pages()->index(rows - 1, 0);
 }
 
 void SettingsView::connectSettings(const HandlerGate& gate)

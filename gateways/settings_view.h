@@ -49,6 +49,7 @@ private:
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();
     void connectSettings(const HandlerGate& gate);
+    void showLoadedSettings();
     // The model's value shown in its control.
     void showSetting(Setting setting);
     void showDefaultBrowser();

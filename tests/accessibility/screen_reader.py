@@ -5,8 +5,10 @@ Usage: screen_reader.py PROGRAM  (inside a D-Bus session with the
 accessibility bus up and a window manager on DISPLAY)."""
 
 import os
+import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -129,7 +131,13 @@ def walk_the_grid(window):
 
 def main():
     program = sys.argv[1]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    # The program says when every control exists, as a service does.
+    notify_path = os.path.join(tempfile.mkdtemp(), "notify")
+    ready = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    ready.bind(notify_path)
+    ready.setblocking(False)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     process = subprocess.Popen([program], env=env)
@@ -146,9 +154,17 @@ def main():
                         return True
             return False
 
+        def reported_ready():
+            try:
+                return ready.recv(64) == b"READY=1"
+            except BlockingIOError:
+                return False
+
         if not pump(15, started):
             fail("the program did not appear on the accessibility bus")
             return
+        if not pump(15, reported_ready):
+            fail("the program never reported that it has started")
         window = app.getChildAtIndex(0)
         if window.getRoleName() != "frame" or window.name != "Zelvik":
             fail("window: %s %r" % (window.getRoleName(), window.name))

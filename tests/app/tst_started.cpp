@@ -5,6 +5,10 @@
 #include "notify_listener.h"
 #include "program_fixture.h"
 
+#include "toolkit/speed_button.h"
+
+#include <QPushButton>
+
 class TestStarted : public QObject {
     Q_OBJECT
 
@@ -16,6 +20,7 @@ private slots:
     }
 
     void startedAfterFirstFrameWithEveryControl();
+    void noControlAppearsAfterStarted();
     void startedAgainAfterRestart();
     void readinessSentToNotifySocket_data();
     void readinessSentToNotifySocket();
@@ -56,6 +61,43 @@ void TestStarted::startedAfterFirstFrameWithEveryControl()
     bool late = false;
     whenProgramStarted(mainWindow(), [&] { late = true; });
     QVERIFY(late);
+}
+
+// The named widgets under the main window, its dialogs included.
+static QStringList namedControls()
+{
+    QStringList names;
+    for (const QWidget* widget : mainWindow()->findChildren<QWidget*>())
+        if (!widget->objectName().isEmpty())
+            names << widget->objectName();
+    names.sort();
+    return names;
+}
+
+void TestStarted::noControlAppearsAfterStarted()
+{
+    // Whatever the start builds after the first frame exists once it reports
+    // that it has started: using every view makes no control appear.
+    fixture = std::make_unique<ProgramFixture>();
+    createProgramWindows();
+    QStringList atStart;
+    whenProgramStarted(mainWindow(), [&] { atStart = namedControls(); });
+    mainWindow()->show();
+    QTRY_VERIFY(programStarted());
+    for (const char* name : {"pnlsetup", "CheckBox1", "Editrunbrowser", "sbtfolder", "ListView1",
+                             "smsCountCheck", "BitBtn3", "Panel4", "Memo2", "btnOkinfo",
+                             "frmaddurl", "bitbtnOK", "Panel5", "Memo1", "StringGrid1"})
+        QVERIFY2(atStart.contains(QString::fromLatin1(name)), name);
+
+    QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);
+    QVERIFY(control<QWidget>("pnlsetup")->isVisible());
+    QTest::mouseClick(control<QPushButton>("BitBtn4"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("sbtinfo"), Qt::LeftButton);
+    QVERIFY(control<QWidget>("Panel4")->isVisible());
+    QTest::mouseClick(control<QPushButton>("btnOkinfo"), Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    QVERIFY(control<QWidget>("StringGrid1")->isVisible());
+    QCOMPARE(namedControls(), atStart);
 }
 
 void TestStarted::startedAgainAfterRestart()
