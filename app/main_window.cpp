@@ -315,11 +315,6 @@ bool MainWindow::saveSettingsAtClose(bool interactionAllowed)
                        BoxType::Confirmation, BoxButtons::YesNo) == Answer::Yes;
 }
 
-void MainWindow::loadSettings()
-{
-    settings_->load();
-}
-
 void MainWindow::saveSettings(bool mayAsk)
 {
     using AtClose = SettingStates::AtClose;
@@ -405,7 +400,9 @@ void MainWindow::start()
     settings_->setFile(filesFolder() + QStringLiteral("zelvik.ini"), [] { makeFilesFolder(); });
     editorView_->setModified(false);
     addressBookView_->load();
-    loadSettings();
+    // The views follow; a load that stops early applies what it got and
+    // throws.
+    settings_->load();
     fillNamePicker();
     fillPagePicker();
 }

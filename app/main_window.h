@@ -53,9 +53,6 @@ public:
     // asking or writing again.
     bool sessionEnding(bool interactionAllowed = true);
 
-    // Reads the settings file; the views follow. A load that stops early
-    // applies what it got and throws.
-    void loadSettings();
     // Writes what the close writes (see SettingStates). mayAsk false
     // answers the page list question No without showing it.
     void saveSettings(bool mayAsk);

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "editor/editor_view.h"
 #include "gateways/settings_file.h"
+#include "gateways/settings_model.h"
 #include "phonebook/address_book_view.h"
 #include "toolkit/program_folder.h"
 
@@ -71,9 +72,16 @@ inline void saveText(const QString& fileName)
 {
     programWindow()->editorView()->saveText(fileName);
 }
-inline void loadSettings()
+// "Storno": the page list emptied and the settings read again.
+inline void reloadSettings()
 {
-    programWindow()->loadSettings();
+    programWindow()->settings()->reload();
+}
+// A change of the user's that the save writes.
+inline void toggleStayOnTop()
+{
+    SettingsModel* settings = programWindow()->settings();
+    settings->setStayOnTop(!settings->stayOnTop());
 }
 inline void fillPagePicker()
 {

@@ -116,14 +116,14 @@ int main(int argc, char* argv[])
 
     // The whole program: the main window with its page list and page field.
     createProgramWindows();
+    // No frame is drawn here: the views the start builds after it, now.
+    programWindow()->completeViews();
     const bench::Time windowLoad = measure(20, [&] {
-        bench::control<ListView>("ListView1")->deleteAllRows();
-        bench::loadSettings();
+        bench::reloadSettings();
         bench::fillPagePicker();
     });
     const bench::Time windowSave = measure(20, [&] {
-        bench::control<SpeedButton>("sbtop")->setChecked(
-            !bench::control<SpeedButton>("sbtop")->isChecked());
+        bench::toggleStayOnTop();
         bench::saveSettings();
     });
     const int rows = bench::control<ListView>("ListView1")->rowCount();
