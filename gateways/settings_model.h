@@ -78,6 +78,7 @@ public:
     void rememberPhone(const QString& deviceId) const;
 
 signals:
+    // A value changed; the page list reports its changes through its model.
     void changed(Setting setting);
     void confirmed();
     void smsLineSwitched(bool on);
