@@ -124,7 +124,7 @@ void SettingsModel::apply(const Settings& read)
         // The load got past the page list to the switch, whose missing key
         // means off.
         assign(smsCount_, read.smsCount, Setting::SmsCount);
-        switchSmsLine(read.smsCount);
+        emit smsLineSwitched(read.smsCount);
     }
 }
 
@@ -143,18 +143,12 @@ void SettingsModel::reload()
 void SettingsModel::confirm()
 {
     emit confirmed();
-    switchSmsLine(smsCount_);
+    emit smsLineSwitched(smsCount_);
     // Only a switch the user turned or the file holds: a user who never
     // turned it on gets no section.
     if (states_.atClose(Setting::SmsCount) != SettingStates::AtClose::Write)
         return;
     writeOrLog([this] { settingsfile::saveSmsCount(path_, smsCount_, beforeWrite_); });
-}
-
-void SettingsModel::switchSmsLine(bool on)
-{
-    smsLineOn_ = on;
-    emit smsLineSwitched(on);
 }
 
 void SettingsModel::save(bool writePages) const

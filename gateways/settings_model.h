@@ -49,7 +49,6 @@ public:
     // when a load gets it or "OK" confirms it (smsLineSwitched).
     bool smsCount() const { return smsCount_; }
     void setSmsCount(bool on);
-    bool isSmsLineOn() const { return smsLineOn_; }
 
     const SettingStates& states() const { return states_; }
 
@@ -89,7 +88,6 @@ private:
     // A loaded value, reported whether it differs or not.
     template <typename T> void assign(T& value, const T& loaded, Setting setting);
     void apply(const Settings& read);
-    void switchSmsLine(bool on);
 
     QString path_;
     std::function<void()> beforeWrite_;
@@ -101,6 +99,5 @@ private:
     QString browserCommand_;
     PageModel* pages_ = nullptr;
     bool smsCount_ = false;
-    bool smsLineOn_ = false;
     SettingStates states_;
 };
