@@ -1,0 +1,65 @@
+#include "phone_contacts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace phonecontacts {
+
+namespace {
+
+constexpr auto kFolderPrefix = "kdeconnect-";
+
+QDir deviceFolder(const QString& deviceId)
+{
+    return QDir(contactsRoot() + QStringLiteral("/") + QLatin1String(kFolderPrefix) + deviceId);
+}
+
+QStringList cardFiles(const QDir& folder)
+{
+    return folder.entryList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
+}
+
+} // namespace
+
+QString contactsRoot()
+{
+    // GenericDataLocation follows $XDG_DATA_HOME, as KDE Connect does.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/kpeoplevcard");
+}
+
+QStringList deviceIds()
+{
+    const QDir root(contactsRoot());
+    QStringList ids;
+    const QString prefix = QLatin1String(kFolderPrefix);
+    for (const QString& name :
+         root.entryList({prefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDir::Name)) {
+        const QString id = name.mid(prefix.size());
+        if (!id.isEmpty() && !cardFiles(QDir(root.filePath(name))).isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+vcard::Contents read(const QString& deviceId)
+{
+    vcard::Contents all;
+    const QDir folder = deviceFolder(deviceId);
+    for (const QString& name : cardFiles(folder)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            all.complete = false;
+            continue;
+        }
+        const vcard::Contents contents = vcard::read(file.readAll());
+        all.cards.append(contents.cards);
+        all.cardsWithoutNumber += contents.cardsWithoutNumber;
+        all.complete = all.complete && contents.complete;
+    }
+    return all;
+}
+
+} // namespace phonecontacts

@@ -1,0 +1,47 @@
+#pragma once
+// The names and phone numbers of vCard files (versions 2.1, 3.0 and 4.0), as
+// phones export them and as KDE Connect copies a phone's contacts. Every other
+// property, photos included, is skipped without being decoded.
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vcard {
+
+struct Phone {
+    // As written in the card; a 4.0 "tel:" URI without its scheme and its
+    // parameters (";ext=").
+    QString number;
+    // The TYPE values in their order, lower case: "cell", "home", "work",
+    // "voice", "fax", "pref"…
+    QStringList types;
+
+    friend bool operator==(const Phone&, const Phone&) = default;
+};
+
+struct Card {
+    // FN; without it N in the order people say it (prefix, given, additional,
+    // family, suffix); without either ORG; without that the first number.
+    // Composed to Unicode normal form C; escaped line breaks are kept.
+    QString name;
+    // Never empty: a card without a number is only counted.
+    QList<Phone> phones;
+
+    friend bool operator==(const Card&, const Card&) = default;
+};
+
+struct Contents {
+    // The cards with at least one number, in the file's order.
+    QList<Card> cards;
+    int cardsWithoutNumber = 0;
+    // False when the bytes are no vCard, or end inside a card; cards then
+    // holds what could be read.
+    bool complete = true;
+};
+
+// Never throws.
+Contents read(QByteArrayView bytes);
+
+} // namespace vcard
