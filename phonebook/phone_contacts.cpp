@@ -47,6 +47,10 @@ QStringList deviceIds()
 vcard::Contents read(const QString& deviceId)
 {
     vcard::Contents all;
+    // An id is one folder name's tail, never a way out of the root.
+    if (deviceId.isEmpty() || deviceId.contains(u'/') || deviceId == QStringLiteral("..") ||
+        deviceId == QStringLiteral("."))
+        return all;
     const QDir folder = deviceFolder(deviceId);
     for (const QString& name : cardFiles(folder)) {
         QFile file(folder.filePath(name));
