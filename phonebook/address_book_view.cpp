@@ -2,6 +2,9 @@
 
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
+#include "phonebook/contact_import.h"
+#include "phonebook/phone_choice_dialog.h"
+#include "phonebook/phone_contacts.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/button_key.h"
 #include "toolkit/error.h"
@@ -10,7 +13,40 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
+
+namespace {
+
+// Waiting for the phones' names is the only wait of an import; when KDE
+// Connect does not answer soon, the phones are shown by their ids.
+constexpr int kPhoneNamesTimeoutMs = 3000;
+
+QString importSummary(const contactimport::Summary& summary)
+{
+    QString text = QStringLiteral("Pridané kontakty: %1\nUž boli v adresári: %2\n"
+                                  "Bez telefónneho čísla: %3\nMená so stratenými znakmi: %4")
+                       .arg(summary.added)
+                       .arg(summary.alreadyThere)
+                       .arg(summary.withoutNumber)
+                       .arg(summary.namesChanged);
+    if (summary.incompleteFiles > 0)
+        text += QStringLiteral("\n\nSúbory, ktoré nie sú celé vo formáte vCard alebo sa nedali "
+                               "čítať: %1. Načítalo sa z nich, čo sa dalo.")
+                    .arg(summary.incompleteFiles);
+    return text;
+}
+
+const QString kNoPhoneContacts = QStringLiteral(
+    "V počítači nie sú kontakty skopírované z telefónu.\n\n"
+    "Zapnite doplnok Kontakty (Contacts) v aplikácii KDE Connect v telefóne aj v počítači "
+    "a nechajte telefón pripojený, kým svoje kontakty neskopíruje. Potom skúste znova.");
+
+} // namespace
 
 AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     : Panel(window)
@@ -48,6 +84,11 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     gate.bind(this, okButton_, &BitButton::clicked, [this] { confirm(); });
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
     addButtonKeys();
+    addContextActions();
+    phoneNames_.setTimeout(kPhoneNamesTimeoutMs);
+    gate.bind(this, &phoneNames_, &KdeConnect::devicesListed,
+              [this](const QList<KdeConnect::Device>& devices) { choosePhone(devices); });
+    gate.bind(this, &phoneNames_, &KdeConnect::failed, [this] { choosePhone({}); });
 }
 
 void AddressBookView::addButtonKeys()
@@ -56,6 +97,31 @@ void AddressBookView::addButtonKeys()
     addButtonKey(this, addButton_, QKeySequence(Qt::CTRL | Qt::Key_N), "addEntryAction");
     addButtonKey(this, deleteButton_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                  "deleteEntryAction");
+}
+
+void AddressBookView::addContextActions()
+{
+    const auto addAction = [this](const QString& text, const char* name, const QKeySequence& key,
+                                  void (AddressBookView::*slot)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        // The key works wherever the focus is in the view.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            guarded(window(), [&] { (this->*slot)(); });
+        });
+        addAction(action);
+        grid_->addAction(action);
+    };
+    addAction(QStringLiteral("Importovať kontakty zo súboru…"), "importContactsAction",
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+              &AddressBookView::importContactsFromFiles);
+    addAction(QStringLiteral("Importovať kontakty z telefónu"), "importPhoneContactsAction",
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+              &AddressBookView::importPhoneContacts);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QPushButton* AddressBookView::defaultButton() const
@@ -75,42 +141,154 @@ QList<QWidget*> AddressBookView::tabOrder() const
     return {okButton_, cancelButton_};
 }
 
-void AddressBookView::load()
+bool AddressBookView::load()
 {
     const addressbook::FileContents file = addressbook::readFile(filePath_);
     if (!file.found)
-        return;
+        return false;
     // A read that failed part-way still leaves what it read in the rows.
     const QList<addressbook::Entry> entries = addressbook::parse(file.bytes, file.error.isEmpty());
-    if (!entries.isEmpty()) {
-        // The first pair shrinks the grid to one entry row, each further one
-        // adds a row: the rows left over from before are gone.
-        grid_->setGridRowCount(2);
-        grid_->setGridRowCount(int(entries.size()) + 1);
-        QStringList names;
-        QStringList numbers;
-        names.reserve(entries.size());
-        numbers.reserve(entries.size());
-        for (const addressbook::Entry& entry : entries) {
-            names.append(entry.name);
-            numbers.append(entry.number);
-        }
-        grid_->setColumnTexts(0, 1, names);
-        grid_->setColumnTexts(1, 1, numbers);
-    }
+    if (!entries.isEmpty())
+        showEntries(entries);
     if (!file.error.isEmpty())
         throw Error(file.error);
+    return true;
 }
 
-void AddressBookView::save() const
+void AddressBookView::showEntries(const QList<addressbook::Entry>& entries)
+{
+    // The first pair shrinks the grid to one entry row, each further one adds
+    // a row: the rows left over from before are gone.
+    grid_->setGridRowCount(2);
+    grid_->setGridRowCount(int(entries.size()) + 1);
+    QStringList names;
+    QStringList numbers;
+    names.reserve(entries.size());
+    numbers.reserve(entries.size());
+    for (const addressbook::Entry& entry : entries) {
+        names.append(entry.name);
+        numbers.append(entry.number);
+    }
+    grid_->setColumnTexts(0, 1, names);
+    grid_->setColumnTexts(1, 1, numbers);
+}
+
+QList<addressbook::Entry> AddressBookView::entries() const
 {
     QList<addressbook::Entry> entries;
     const int rows = grid_->gridRowCount();
     entries.reserve(rows - 1);
     for (int row = 1; row < rows; ++row)
         entries.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    return entries;
+}
+
+void AddressBookView::save() const
+{
     makeFilesFolder();
-    addressbook::writeFile(filePath_, addressbook::format(entries));
+    addressbook::writeFile(filePath_, addressbook::format(entries()));
+}
+
+void AddressBookView::importContactsFromFiles()
+{
+    QFileDialog dialog(window());
+    dialog.setObjectName(QStringLiteral("importContactsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Importovať kontakty"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("vCard (*.vcf *.VCF)"),
+                           QStringLiteral("Všetky súbory (*)")});
+    dialog.setDirectory(importFolder_.isEmpty() ? QDir::homePath() : importFolder_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    importFolder_ = dialog.directory().absolutePath();
+    QList<vcard::Contents> contents;
+    for (const QString& path : dialog.selectedFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            vcard::Contents unread;
+            unread.complete = false;
+            contents.append(unread);
+            continue;
+        }
+        contents.append(vcard::read(file.readAll()));
+    }
+    importContacts(contents);
+}
+
+void AddressBookView::importPhoneContacts()
+{
+    const QStringList deviceIds = phonecontacts::deviceIds();
+    if (deviceIds.isEmpty()) {
+        askQuestion(window(), kNoPhoneContacts, BoxType::Information, BoxButtons::Ok);
+        return;
+    }
+    if (deviceIds.size() == 1) {
+        importPhone(deviceIds.constFirst());
+        return;
+    }
+    // The choice waits for the phones' names; a second request meanwhile is
+    // the same request.
+    const bool listing = !phonesToChoose_.isEmpty();
+    phonesToChoose_ = deviceIds;
+    if (!listing) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        phoneNames_.listPairedDevices();
+    }
+}
+
+void AddressBookView::choosePhone(const QList<KdeConnect::Device>& known)
+{
+    QApplication::restoreOverrideCursor();
+    const QStringList deviceIds = std::exchange(phonesToChoose_, {});
+    // The user has left the address book while the names were asked for.
+    if (deviceIds.isEmpty() || !isVisible())
+        return;
+    PhoneChoiceDialog dialog(deviceIds, known, window());
+    if (dialog.exec() == QDialog::Accepted)
+        importPhone(dialog.chosenDeviceId());
+}
+
+void AddressBookView::importPhone(const QString& deviceId)
+{
+    importContacts({phonecontacts::read(deviceId)});
+}
+
+void AddressBookView::importContacts(const QList<vcard::Contents>& contents)
+{
+    contactimport::ContactImport import(entries());
+    for (const vcard::Contents& one : contents)
+        import.add(one);
+    appendRows(import.rows());
+    askQuestion(window(), importSummary(import.summary()), BoxType::Information, BoxButtons::Ok);
+}
+
+void AddressBookView::appendRows(const QList<addressbook::Entry>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    // An open editor's text goes into its cell first, so that nothing
+    // written later lands in a moved row.
+    grid_->closeCellEditor();
+    if (!beforeImport_)
+        beforeImport_ = entries();
+    const int count = grid_->gridRowCount();
+    // A book of one empty entry is an empty book: the import takes its place.
+    const bool empty =
+        count == 2 && grid_->cellText(0, 1).isEmpty() && grid_->cellText(1, 1).isEmpty();
+    const int first = empty ? 1 : count;
+    grid_->setGridRowCount(first + int(rows.size()));
+    QStringList names;
+    QStringList numbers;
+    names.reserve(rows.size());
+    numbers.reserve(rows.size());
+    for (const addressbook::Entry& row : rows) {
+        names.append(row.name);
+        numbers.append(row.number);
+    }
+    grid_->setColumnTexts(0, first, names);
+    grid_->setColumnTexts(1, first, numbers);
+    okButton_->setEnabled(true);
 }
 
 QStringList AddressBookView::names() const
@@ -137,6 +315,7 @@ void AddressBookView::enter()
 
 void AddressBookView::confirm()
 {
+    beforeImport_.reset();
     emit confirmed();
     save();
     emit closeRequested();
@@ -145,8 +324,11 @@ void AddressBookView::confirm()
 
 void AddressBookView::cancel()
 {
-    if (okButton_->isEnabled())
-        load();
+    const std::optional<QList<addressbook::Entry>> beforeImport = std::exchange(beforeImport_, {});
+    // Without a file, typed changes stay, as they always have; imported rows
+    // go all the same.
+    if (okButton_->isEnabled() && !load() && beforeImport)
+        showEntries(*beforeImport);
     emit closeRequested();
     okButton_->setEnabled(false);
     deleteButton_->setEnabled(false);

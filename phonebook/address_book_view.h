@@ -3,12 +3,23 @@
 // address book file they come from and go to. "OK" saves them, "Storno"
 // reads the file again if anything changed.
 
+#include "phonebook/address_book_format.h"
+#include "sending/kde_connect.h"
 #include "toolkit/handler_gate.h"
 #include "toolkit/panel.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+namespace contactimport {
+class ContactImport;
+}
+namespace vcard {
+struct Contents;
+}
 
 class BitButton;
 class SpeedButton;
@@ -26,15 +37,22 @@ public:
 
     QString filePath() const { return filePath_; }
     void setFilePath(const QString& path) { filePath_ = path; }
-    // Fills the grid from the file; a missing file changes nothing. Throws
-    // Error when the read failed, after showing what it read.
-    void load();
+    // Fills the grid from the file; a missing file changes nothing, and
+    // gives false. Throws Error when the read failed, after showing what it
+    // read.
+    bool load();
     // Throws Error when the file could not be written.
     void save() const;
 
     // The entries' names in their order, and the number of one of them.
     QStringList names() const;
     QString number(int entry) const;
+
+    // Contacts into the grid as an edit of it, confirmed by "OK": from
+    // vCard files the user chooses, or from the copy KDE Connect keeps of a
+    // paired phone's contacts. A summary box tells what came in.
+    void importContactsFromFiles();
+    void importPhoneContacts();
 
     // The view is shown: the first entry row is current and has the focus.
     void enter();
@@ -54,6 +72,16 @@ signals:
 private:
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();
+    // The grid's context menu, with a key for each of its actions.
+    void addContextActions();
+    QList<addressbook::Entry> entries() const;
+    // The phone's name is asked for when several phones' contacts are there.
+    void choosePhone(const QList<KdeConnect::Device>& known);
+    void importPhone(const QString& deviceId);
+    void importContacts(const QList<vcard::Contents>& contents);
+    void appendRows(const QList<addressbook::Entry>& rows);
+    // The entries into the grid, in place of all its rows.
+    void showEntries(const QList<addressbook::Entry>& entries);
     void addEntry();
     void deleteEntry();
     void confirm();
@@ -64,6 +92,12 @@ private:
     StringGrid* grid_ = nullptr;
     BitButton* okButton_ = nullptr;
     BitButton* cancelButton_ = nullptr;
+    KdeConnect phoneNames_;
+    QStringList phonesToChoose_;
+    QString importFolder_;
+    // The entries before the first unconfirmed import, for a "Storno" that
+    // has no file to read them back from.
+    std::optional<QList<addressbook::Entry>> beforeImport_;
     QString filePath_;
     int selectedRow_ = 0;
 };

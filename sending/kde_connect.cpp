@@ -82,6 +82,12 @@ void KdeConnect::listDevices()
         [this](const QByteArray& output) { emit devicesListed(parseDevices(output)); });
 }
 
+void KdeConnect::listPairedDevices()
+{
+    run({QStringLiteral("--list-devices"), QStringLiteral("--id-name-only")}, false,
+        [this](const QByteArray& output) { emit devicesListed(parseDevices(output)); });
+}
+
 void KdeConnect::sendSms(const QString& deviceId, const QString& number, const QString& text)
 {
     run(kListArguments, false, [this, deviceId, number, text](const QByteArray& output) {

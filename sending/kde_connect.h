@@ -48,8 +48,11 @@ public:
     // Whether the message itself is being handed over (not the phones listed).
     bool isSending() const { return process_ != nullptr && sending_; }
 
-    // Raises devicesListed() or failed().
+    // The phones within reach: raises devicesListed() or failed().
     void listDevices();
+    // Every paired phone, within reach or not: raises devicesListed() or
+    // failed().
+    void listPairedDevices();
     // Lists the devices again (the send itself succeeds even when the phone
     // is out of reach), then sends: raises sent() or failed().
     void sendSms(const QString& deviceId, const QString& number, const QString& text);

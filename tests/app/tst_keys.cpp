@@ -255,6 +255,11 @@ void TestKeys::keyDoesWhatItsButtonDoes_data()
         << QStringList{"box: Vymazat polozku Peter z adresara ? ", "entries: Jana"};
     QTest::newRow("address book, Ctrl+Shift+Del: no entry clicked, disabled")
         << QStringList{"address book"} << QKeySequence("Ctrl+Shift+Del") << "&Yes" << QStringList{};
+    QTest::newRow("address book, Ctrl+Shift+I: the contacts import's file dialog")
+        << QStringList{"address book"} << QKeySequence("Ctrl+Shift+I") << ""
+        << QStringList{"window: importContactsDialog QFileDialog"};
+    QTest::newRow("Ctrl+Shift+I: the address book's key, not here")
+        << QStringList{} << QKeySequence("Ctrl+Shift+I") << "" << QStringList{};
     QTest::newRow("address book, Ctrl+O: the editor view's key, not here")
         << QStringList{"address book"} << QKeySequence("Ctrl+O") << "" << QStringList{};
     QTest::newRow("address book, Ctrl+T: the editor view's key, not here")
