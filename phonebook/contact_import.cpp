@@ -2,6 +2,8 @@
 
 #include "toolkit/codepage.h"
 
+#include <algorithm>
+
 namespace contactimport {
 
 namespace {
@@ -18,6 +20,8 @@ bool isLineBreakOrControl(QChar c)
 // once) and control character, byte 26 among them, becomes a space.
 QString flattened(const QString& value)
 {
+    if (std::none_of(value.begin(), value.end(), isLineBreakOrControl))
+        return value;
     QString line;
     line.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {

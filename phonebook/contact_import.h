@@ -39,8 +39,9 @@ public:
 
     // The rows to add, in the cards' order. A contact with several numbers
     // gets each number's kind after its name: "(mobil)", "(domov)",
-    // "(práca)", "(fax)"; a number of no such kind "(2)", "(3)"… by its place
-    // in the card. Line breaks and control characters become spaces; a
+    // "(práca)", "(fax)" (a fax before the others, then a mobile); a second
+    // number of the same kind "(mobil 2)"; a number of no such kind "(2)",
+    // "(3)"… by its place in the card. Line breaks and control characters become spaces; a
     // character the code page cannot hold becomes one "?".
     const QList<addressbook::Entry>& rows() const { return rows_; }
     const Summary& summary() const { return summary_; }

@@ -74,10 +74,19 @@ qsizetype valueColon(QByteArrayView line, qsizetype from)
     return line.indexOf(':', from);
 }
 
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool containsNoCase(QByteArrayView haystack, QByteArrayView needle)
 {
+    // Only where the first letter matches is the whole compared: parameter
+    // lists are short, but every line of a photo has one.
+    const char first = asciiLower(needle.front());
     for (qsizetype i = 0; i + needle.size() <= haystack.size(); ++i)
-        if (equalsNoCase(haystack.sliced(i, needle.size()), needle))
+        if (asciiLower(haystack[i]) == first &&
+            equalsNoCase(haystack.sliced(i, needle.size()), needle))
             return true;
     return false;
 }
@@ -94,14 +103,21 @@ struct Parameters {
     QStringList types;
 };
 
+// A type list: "cell,voice", quoted or not, each type lower case.
 void addTypes(QByteArrayView list, QStringList& types)
 {
-    QByteArray unquoted = list.toByteArray();
-    unquoted.replace('"', QByteArray());
-    for (const QByteArray& type : unquoted.split(',')) {
-        const QByteArray trimmed = type.trimmed().toLower();
-        if (!trimmed.isEmpty())
-            types.append(QString::fromLatin1(trimmed));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] != ',')
+            continue;
+        QByteArrayView type = list.sliced(start, i - start).trimmed();
+        while (type.startsWith('"'))
+            type = type.sliced(1);
+        while (type.endsWith('"'))
+            type.chop(1);
+        if (!type.isEmpty())
+            types.append(QString::fromLatin1(type).toLower());
+        start = i + 1;
     }
 }
 

@@ -23,7 +23,8 @@ struct Phone {
 
 struct Card {
     // FN; without it N in the order people say it (prefix, given, additional,
-    // family, suffix); without either ORG; without that the first number.
+    // family, suffix); without either ORG, its parts joined by ", " ("Firma,
+    // Účtovníctvo"); without that the first number.
     // Composed to Unicode normal form C; escaped line breaks are kept.
     QString name;
     // Never empty: a card without a number is only counted.
@@ -37,7 +38,9 @@ struct Contents {
     QList<Card> cards;
     int cardsWithoutNumber = 0;
     // False when the bytes are no vCard, or end inside a card; cards then
-    // holds what could be read.
+    // holds what could be read: a card cut short gives the numbers of its
+    // whole lines (a last line without its line end may be cut and is left
+    // out), and is not counted when it has none.
     bool complete = true;
 };
 
