@@ -151,7 +151,8 @@ void TestContactImportView::contextMenuOffersTheImports()
                            action->shortcut().toString();
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20),
+                            grid()->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(grid()->viewport(), &event);
     QCOMPARE(offered, QStringList({"importContactsAction Importovať kontakty zo súboru… Ctrl+Shift+I",
                                    "importPhoneContactsAction Importovať kontakty z telefónu "
