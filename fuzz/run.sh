@@ -10,7 +10,7 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 failed=""
 mkdir -p "$build/artifacts"
-for target in profile address_book message_file hand_over; do
+for target in profile address_book message_file hand_over vcard; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp "$here/corpus/$target"/* "$corpus/"

@@ -3,6 +3,8 @@
 
 #include "program_fixture.h"
 
+#include "entry_texts.h"
+
 #include "phonebook/address_book_format.h"
 #include "phonebook/address_book_io.h"
 #include "toolkit/codepage.h"
@@ -17,22 +19,6 @@ using addressbook::FileStep;
 Q_DECLARE_METATYPE(addressbook::FileStep)
 
 namespace {
-
-QStringList flattened(const QList<Entry>& entries)
-{
-    QStringList texts;
-    for (const Entry& entry : entries)
-        texts << entry.name << entry.number;
-    return texts;
-}
-
-QList<Entry> entriesOf(const QStringList& texts)
-{
-    QList<Entry> entries;
-    for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
-        entries.append({texts[i], texts[i + 1]});
-    return entries;
-}
 
 // The file descriptors the process holds open.
 int openFileCount()

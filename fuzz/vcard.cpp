@@ -1,0 +1,82 @@
+// vCard files: any bytes are read without a crash, and the rows their import
+// gives are lines the address book file holds as they are, with no number
+// twice.
+
+#include "fuzz_check.h"
+
+#include "phonebook/address_book_format.h"
+#include "phonebook/contact_import.h"
+#include "phonebook/vcard.h"
+#include "toolkit/codepage.h"
+
+#include <QSet>
+
+#include <cstddef>
+#include <cstdint>
+
+using fuzzcheck::check;
+using fuzzcheck::checkEqual;
+
+namespace {
+
+bool isOneLine(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return false;
+    }
+    return true;
+}
+
+void checkCards(const vcard::Contents& contents)
+{
+    for (const vcard::Card& card : contents.cards) {
+        fuzzcheck::context() = "card " + fuzzcheck::shown(card.name);
+        check(!card.name.isEmpty(), "a card has a name");
+        check(!card.phones.isEmpty(), "a card has a number");
+        for (const vcard::Phone& phone : card.phones)
+            check(!phone.number.isEmpty(), "a number is never empty");
+    }
+}
+
+void checkRows(const QList<addressbook::Entry>& rows)
+{
+    QSet<QString> keys;
+    for (const addressbook::Entry& row : rows) {
+        fuzzcheck::context() =
+            "row " + fuzzcheck::shown(row.name) + " | " + fuzzcheck::shown(row.number);
+        check(isOneLine(row.name) && isOneLine(row.number), "a row's values are one line each");
+        check(codepage::canEncode(row.name) && codepage::canEncode(row.number),
+              "the code page holds every character of a row");
+        const QString key = contactimport::numberKey(row.number);
+        check(!keys.contains(key), "no number twice");
+        keys.insert(key);
+    }
+    fuzzcheck::context() = "the rows saved and read back";
+    check(addressbook::parse(addressbook::format(rows)) == rows,
+          "the address book file gives the rows back");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzzcheck::context() = "reading";
+    const vcard::Contents contents = vcard::read(input);
+    checkCards(contents);
+
+    contactimport::ContactImport import({});
+    import.add(contents);
+    checkRows(import.rows());
+    const contactimport::Summary& summary = import.summary();
+    checkEqual(qsizetype(summary.added + summary.alreadyThere), contents.cards.size(),
+               "every card is added or already there");
+
+    // Over a book that holds them, the same cards add nothing.
+    contactimport::ContactImport again(import.rows());
+    again.add(contents);
+    check(again.rows().isEmpty(), "numbers in the book are not added again");
+    return 0;
+}

@@ -1,0 +1,242 @@
+// vCard files as phones write them, and the rows their import adds: each
+// fixture shows one rule of the reader or of the rows, checked by the exact
+// rows and the summary's counts.
+
+#include "program_fixture.h"
+
+#include "entry_texts.h"
+
+#include "phonebook/contact_import.h"
+#include "phonebook/vcard.h"
+
+using addressbook::Entry;
+
+namespace {
+
+// added, already there, without number, names changed, incomplete files.
+QList<int> counts(const contactimport::Summary& summary)
+{
+    return {summary.added, summary.alreadyThere, summary.withoutNumber, summary.namesChanged,
+            summary.incompleteFiles};
+}
+
+QByteArray card(const QByteArray& lines)
+{
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+} // namespace
+
+class TestVCard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importedRows_data();
+    void importedRows();
+    void duplicates_data();
+    void duplicates();
+    void numberKey_data();
+    void numberKey();
+};
+
+void TestVCard::importedRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("counts");
+
+    QTest::newRow("2.1 quoted-printable, a soft break inside a letter")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=A0=C5=A5astn=C3=BD;Jano;;;\r\n"
+                      "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C4=BDubom=C3=\r\n"
+                      "=ADr =C5=A0=C5=A5astn=C3=BD\r\n"
+                      "TEL;CELL;PREF:+421900123456\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Ľubomír Šťastný"), "+421900123456"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("2.1 N in spoken order, bare QUOTED-PRINTABLE")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "N;CHARSET=UTF-8;QUOTED-PRINTABLE:=C5=A0=C5=A5astn=C3=BD;=C4=BDubom=C3=\r\n"
+                      "=ADr;;Ing.;PhD.\r\nTEL:0900111222\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Ing. Ľubomír Šťastný PhD."), "0900111222"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("a charset other than UTF-8")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "FN;CHARSET=ISO-8859-2;ENCODING=QUOTED-PRINTABLE:=A9=BBastn=FD\r\n"
+                      "TEL:0900\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Šťastný"), "0900"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("3.0 folding and escapes")
+        << card("FN:Kov\xC3\xA1\xC4\x8D\\, Peter \\; Anna\\\\\r\n  z Nitry\r\n"
+                "TEL;TYPE=cell:0905 111\r\n 222\r\n")
+        << QStringList{QStringLiteral("Kováč, Peter ; Anna\\ z Nitry"), "0905 111222"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("3.0 N: lists, an escaped semicolon, empty parts")
+        << card("N:Nov\xC3\xA1kov\xC3\xA1\\;Horn\xC3\xA1;Jana,M\xC3\xA1ria;;Mgr.;\r\nTEL:0906\r\n")
+        << QStringList{QStringLiteral("Mgr. Jana Mária Nováková;Horná"), "0906"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("4.0 tel: URIs, quoted type list")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Jana\r\n"
+                      "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+421-900-123-456;ext=12\r\n"
+                      "TEL;VALUE=uri;PREF=1;TYPE=work:TEL:+421-2-5555-0000\r\nEND:VCARD\r\n")
+        << QStringList{"Jana (mobil)", "+421-900-123-456", QStringLiteral("Jana (práca)"),
+                       "+421-2-5555-0000"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("several kinds: fax first, same kind counted, no kind by place")
+        << card("FN:Eva\r\nTEL;TYPE=CELL:0901000001\r\nitem1.TEL;type=HOME;type=FAX:0901000002\r\n"
+                "TEL;TYPE=home:0901000003\r\nTEL;TYPE=work,voice:0901000004\r\n"
+                "TEL;TYPE=cell:0901000005\r\nTEL;TYPE=voice:0901000006\r\nTEL:0901000007\r\n")
+        << QStringList{"Eva (mobil)",
+                       "0901000001",
+                       "Eva (fax)",
+                       "0901000002",
+                       "Eva (domov)",
+                       "0901000003",
+                       QStringLiteral("Eva (práca)"),
+                       "0901000004",
+                       "Eva (mobil 2)",
+                       "0901000005",
+                       "Eva (6)",
+                       "0901000006",
+                       "Eva (7)",
+                       "0901000007"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("cards without a number")
+        << card("FN:Ivan\r\nTEL:0902\r\n") + card("FN:Nikto\r\nEMAIL:n@example.org\r\n") +
+               card("FN:Pr\xC3\xA1zdny\r\nTEL:\r\n")
+        << QStringList{"Ivan", "0902"} << QList<int>{1, 0, 2, 0, 0};
+    QTest::newRow("no name: ORG, then the number")
+        << card("ORG:Firma s.r.o.;\xC3\x9A\xC4\x8Dtovn\xC3\xAD"
+                "ctvo\r\nTEL:0902 111\r\n") +
+               card("FN:\r\nTEL;TYPE=cell:0902 333 444\r\n")
+        << QStringList{QStringLiteral("Firma s.r.o., Účtovníctvo"), "0902 111", "0902 333 444",
+                       "0902 333 444"}
+        << QList<int>{2, 0, 0, 0, 0};
+    QTest::newRow("a folded photo between the lines")
+        << card("FN:Fero\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n"
+                " AAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8U\r\n"
+                " TEL:+421 999\r\n FN:Nie\r\nTEL;TYPE=cell:0903 444 555\r\n")
+        << QStringList{"Fero", "0903 444 555"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("a 2.1 photo ended by an empty line")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Dana\r\n"
+                      "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n"
+                      "    2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8U\r\n"
+                      "    TEL:0900\r\n\r\nTEL;CELL:0904 555 666\r\nEND:VCARD\r\n")
+        << QStringList{"Dana", "0904 555 666"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("cut off mid-card: the whole lines read")
+        << card("FN:Prv\xC3\xBD\r\nTEL:0905 000 001\r\n") +
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Druh\xC3\xBD\r\nTEL;TYPE=cell:0905 000 002\r\n"
+               "TEL;TYPE=home:0905 00"
+        << QStringList{QStringLiteral("Prvý"), "0905 000 001", QStringLiteral("Druhý"),
+                       "0905 000 002"}
+        << QList<int>{2, 0, 0, 0, 1};
+    QTest::newRow("a card begun inside another")
+        << QByteArray("BEGIN:VCARD\r\nFN:Prvy\r\nTEL:0905 1\r\n") +
+               card("FN:Druhy\r\nTEL:0905 2\r\n")
+        << QStringList{"Prvy", "0905 1", "Druhy", "0905 2"} << QList<int>{2, 0, 0, 0, 1};
+    QTest::newRow("byte order mark")
+        << "\xEF\xBB\xBF" + card("FN:J\xC3\xA1n\r\nTEL:0906\r\n")
+        << QStringList{QStringLiteral("Ján"), "0906"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("LF line ends, lower-case names, no end of the last line")
+        << QByteArray("begin:vcard\nversion:3.0\nfn:Marek\n  Nov\xC3\xA1k\ntel;type=cell:0907 1\n"
+                      "end:vcard")
+        << QStringList{QStringLiteral("Marek Novák"), "0907 1"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("names outside Windows-1250: one ? per character seen")
+        << card("FN:Zoe\xCC\x88 \xF0\x9F\x98\x80\r\nTEL:0908 1\r\n") +
+               card("FN:\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\r\n"
+                    "TEL:0908 2\r\n") +
+               card("FN:Zoe\xCC\x88\r\nTEL:0908 3\r\n")
+        << QStringList{QStringLiteral("Zoë ?"), "0908 1", "??? ?", "0908 2",
+                       QStringLiteral("Zoë"),   "0908 3"}
+        << QList<int>{3, 0, 0, 2, 0};
+    QTest::newRow("escaped line break, line breaks and control characters")
+        << card("FN:Anna\\nM\xC3\xA1ria\\N\r\nTEL:0909\x1a 1\r\n") +
+               "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+               "FN;ENCODING=QUOTED-PRINTABLE:Jozef=0D=0AMak=1A=0D=C2=85x=7F\r\n"
+               "TEL:0909=\r\nEND:VCARD\r\n"
+        << QStringList{QStringLiteral("Anna Mária"), "0909  1", "Jozef Mak   x ", "0909="}
+        << QList<int>{2, 0, 0, 0, 0};
+    QTest::newRow("not vCard at all") << QByteArray("Meno;Telef\xC3\xB3n\r\nJano;0900\r\n")
+                                      << QStringList() << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("no bytes") << QByteArray() << QStringList() << QList<int>{0, 0, 0, 0, 1};
+}
+
+void TestVCard::importedRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, counts);
+
+    contactimport::ContactImport import({});
+    import.add(vcard::read(bytes));
+    QCOMPARE(flattened(import.rows()), rows);
+    QCOMPARE(::counts(import.summary()), counts);
+}
+
+void TestVCard::duplicates_data()
+{
+    QTest::addColumn<QStringList>("book");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("counts");
+
+    QTest::newRow("last 9 digits agree")
+        << QStringList{"Mama", "+421 900 123 456"}
+        << card("FN:Jano\r\nTEL:0900123456\r\nTEL:0900 654 321\r\n")
+        << QStringList{"Jano (2)", "0900 654 321"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("short numbers: all their digits")
+        << QStringList{"Taxi", "16 111"}
+        << card("FN:Taxi 1\r\nTEL:16111\r\n") + card("FN:Taxi 2\r\nTEL:116111\r\n")
+        << QStringList{"Taxi 2", "116111"} << QList<int>{1, 1, 0, 0, 0};
+    QTest::newRow("earlier in the same import")
+        << QStringList()
+        << card("FN:Ema\r\nTEL:0905 123 456\r\n") + card("FN:Ema 2\r\nTEL:+421905123456\r\n") +
+               card("FN:Ema 3\r\nTEL;TYPE=cell:0905123456\r\nTEL;TYPE=cell:0905123456\r\n")
+        << QStringList{"Ema", "0905 123 456"} << QList<int>{1, 2, 0, 0, 0};
+    QTest::newRow("numbers without digits: only the same text")
+        << QStringList{"Stary", "nezname"}
+        << card("FN:A\r\nTEL:nezname\r\n") + card("FN:B\r\nTEL:Nezname\r\n") +
+               card("FN:C\r\nTEL:Nezname\r\n") + card("FN:D\r\nTEL:0\r\n")
+        << QStringList{"B", "Nezname", "D", "0"} << QList<int>{2, 2, 0, 0, 0};
+    QTest::newRow("the book's single empty entry")
+        << QStringList{"", ""} << card("FN:Jano\r\nTEL:0910\r\n") << QStringList{"Jano", "0910"}
+        << QList<int>{1, 0, 0, 0, 0};
+}
+
+void TestVCard::duplicates()
+{
+    QFETCH(QStringList, book);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, counts);
+
+    contactimport::ContactImport import(entriesOf(book));
+    import.add(vcard::read(bytes));
+    QCOMPARE(flattened(import.rows()), rows);
+    QCOMPARE(::counts(import.summary()), counts);
+}
+
+void TestVCard::numberKey_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("international") << "+421 900 123 456"
+                                   << "900123456";
+    QTest::newRow("national") << "0900/123-456"
+                              << "900123456";
+    QTest::newRow("nine digits") << "900123456"
+                                 << "900123456";
+    QTest::newRow("short") << "16 111"
+                           << "16111";
+    QTest::newRow("no digits") << "Nezname"
+                               << "Nezname";
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestVCard::numberKey()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, key);
+    QCOMPARE(contactimport::numberKey(number), key);
+}
+
+ZELVIK_TEST(TestVCard)
+#include "tst_vcard.moc"
