@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace {
@@ -54,7 +55,12 @@ void RecipientCompleter::offer(const QString& typed)
         return;
     }
     setCompletionPrefix(recipients::searchKey(typed.trimmed()));
-    complete();
+    // As wide as the entries, so that a number is never cut off.
+    QRect under = field_->rect();
+    under.setWidth(qMax(under.width(), popup()->sizeHintForColumn(0) +
+                                           popup()->verticalScrollBar()->sizeHint().width() +
+                                           2 * popup()->frameWidth()));
+    complete(under);
 }
 
 void RecipientCompleter::choose(const QModelIndex& index)
