@@ -101,26 +101,25 @@ void AddressBookView::addButtonKeys()
 
 void AddressBookView::addContextActions()
 {
-    const auto addAction = [this](const QString& text, const char* name, const QKeySequence& key,
-                                  void (AddressBookView::*slot)()) {
+    const auto addContextAction = [this](const QString& text, const char* name,
+                                         const QKeySequence& key, void (AddressBookView::*slot)()) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         // The key works wherever the focus is in the view.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, [this, slot] {
-            guarded(window(), [&] { (this->*slot)(); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, slot] { guarded(window(), [&] { (this->*slot)(); }); });
         addAction(action);
         grid_->addAction(action);
     };
-    addAction(QStringLiteral("Importovať kontakty zo súboru…"), "importContactsAction",
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
-              &AddressBookView::importContactsFromFiles);
-    addAction(QStringLiteral("Importovať kontakty z telefónu"), "importPhoneContactsAction",
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
-              &AddressBookView::importPhoneContacts);
+    addContextAction(QStringLiteral("Importovať kontakty zo súboru…"), "importContactsAction",
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+                     &AddressBookView::importContactsFromFiles);
+    addContextAction(QStringLiteral("Importovať kontakty z telefónu"), "importPhoneContactsAction",
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+                     &AddressBookView::importPhoneContacts);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -196,8 +195,8 @@ void AddressBookView::importContactsFromFiles()
     dialog.setWindowTitle(QStringLiteral("Importovať kontakty"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("vCard (*.vcf *.VCF)"),
-                           QStringLiteral("Všetky súbory (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("vCard (*.vcf *.VCF)"), QStringLiteral("Všetky súbory (*)")});
     dialog.setDirectory(importFolder_.isEmpty() ? QDir::homePath() : importFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

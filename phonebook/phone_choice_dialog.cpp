@@ -14,9 +14,8 @@ namespace {
 
 QString phoneName(const QString& deviceId, const QList<KdeConnect::Device>& known)
 {
-    const auto device = std::find_if(known.cbegin(), known.cend(), [&](const auto& device) {
-        return device.id == deviceId;
-    });
+    const auto device = std::find_if(known.cbegin(), known.cend(),
+                                     [&](const auto& device) { return device.id == deviceId; });
     return device == known.cend() || device->name.isEmpty() ? deviceId : device->name;
 }
 

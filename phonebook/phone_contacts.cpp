@@ -34,9 +34,8 @@ QStringList deviceIds()
     const QDir root(contactsRoot());
     QStringList ids;
     const QString prefix = QLatin1String(kFolderPrefix);
-    for (const QString& name :
-         root.entryList({prefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDir::Name)) {
+    for (const QString& name : root.entryList({prefix + QStringLiteral("*")},
+                                              QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString id = name.mid(prefix.size());
         if (!id.isEmpty() && !cardFiles(QDir(root.filePath(name))).isEmpty())
             ids.append(id);

@@ -1,7 +1,11 @@
 #include "send_dialog.h"
 
 #include "editor/sms_cost.h"
+#include "phonebook/contact_import.h"
+#include "phonebook/phone_contacts.h"
 #include "sending/phone_number.h"
+#include "sending/recipient_completer.h"
+#include "sending/recipients.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/notice_label.h"
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,6 +26,10 @@ namespace {
 
 // Up to this many SMS go without a question; a text that costs more asks.
 constexpr int kPartsWithoutAsking = 3;
+
+// Room for the recipient's name beside the number; a longer name is cut
+// short, so the dialog keeps its size as names come and go.
+constexpr int kRecipientNameWidth = 150;
 
 const QString kSendStopped = QStringLiteral(
     "Posielanie bolo zastavené. KDE Connect už mohol správu odovzdať telefónu, takže ešte môže "
@@ -85,6 +94,8 @@ QString failureText(KdeConnect::Failure failure, int exitCode)
 SendDialog::SendDialog(QWidget* parent)
     : QDialog(parent, kDialogWindowFlags)
     , numberEdit_(new QLineEdit(this))
+    , recipientNameLabel_(new QLabel(this))
+    , completer_(new RecipientCompleter(numberEdit_))
     , deviceCombo_(new QComboBox(this))
     , costLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
@@ -96,12 +107,16 @@ SendDialog::SendDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Poslať cez telefón"));
     numberEdit_->setObjectName(QStringLiteral("sendNumberEdit"));
     deviceCombo_->setObjectName(QStringLiteral("sendDeviceCombo"));
+    recipientNameLabel_->setObjectName(QStringLiteral("sendRecipientNameLabel"));
+    recipientNameLabel_->setAccessibleDescription(QStringLiteral("Meno príjemcu"));
+    recipientNameLabel_->setFixedWidth(kRecipientNameWidth);
     costLabel_->setObjectName(QStringLiteral("sendCostLabel"));
     firstLineLabel_->setObjectName(QStringLiteral("sendFirstLineLabel"));
     statusLabel_->setObjectName(QStringLiteral("sendStatusLabel"));
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     cancelButton_->setObjectName(QStringLiteral("sendCancelButton"));
-    for (QLabel* label : {costLabel_, firstLineLabel_, static_cast<QLabel*>(statusLabel_)})
+    for (QLabel* label :
+         {recipientNameLabel_, costLabel_, firstLineLabel_, static_cast<QLabel*>(statusLabel_)})
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
@@ -111,7 +126,12 @@ SendDialog::SendDialog(QWidget* parent)
     cancelButton_->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Tel.číslo:"), numberEdit_);
+    auto* numberLabel = new QLabel(QStringLiteral("Tel.číslo:"), this);
+    numberLabel->setBuddy(numberEdit_);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(numberEdit_);
+    numberRow->addWidget(recipientNameLabel_);
+    fields->addRow(numberLabel, numberRow);
     fields->addRow(QStringLiteral("Telefón:"), deviceCombo_);
     fields->addRow(QStringLiteral("Správa:"), costLabel_);
     fields->addRow(QString(), firstLineLabel_);
@@ -127,6 +147,9 @@ SendDialog::SendDialog(QWidget* parent)
 
     connect(sendButton_, &QPushButton::clicked, this, &SendDialog::send);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(completer_, &RecipientCompleter::chosen, this, &SendDialog::showRecipient);
+    connect(numberEdit_, &QLineEdit::textChanged, this, &SendDialog::numberEdited);
+    connect(deviceCombo_, &QComboBox::currentIndexChanged, this, &SendDialog::offerRecipients);
     connect(&connection_, &KdeConnect::devicesListed, this, &SendDialog::showDevices);
     connect(&connection_, &KdeConnect::sent, this, &SendDialog::showSent);
     connect(&connection_, &KdeConnect::failed, this, &SendDialog::showFailure);
@@ -155,6 +178,12 @@ void SendDialog::setMessage(const QString& number, const QString& text, const sm
 void SendDialog::setLastDevice(const QString& deviceId)
 {
     lastDevice_ = deviceId;
+}
+
+void SendDialog::setAddressBook(const QList<addressbook::Entry>& entries)
+{
+    addressBook_ = entries;
+    offerRecipients();
 }
 
 void SendDialog::showEvent(QShowEvent* event)
@@ -193,6 +222,8 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
 {
     setBusy(false, QString());
     const QString chosen = deviceCombo_->currentData().toString();
+    // The phone's contacts are read once, for the phone chosen in the end.
+    const QSignalBlocker filling(deviceCombo_);
     deviceCombo_->clear();
     for (const KdeConnect::Device& device : devices)
         deviceCombo_->addItem(device.name, device.id);
@@ -202,8 +233,43 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
         deviceCombo_->removeItem(last + 1);
     }
     deviceCombo_->setCurrentIndex(qMax(0, deviceCombo_->findData(chosen)));
+    offerRecipients();
     if (devices.isEmpty())
         showFailure(KdeConnect::Failure::NoDevice, QString(), 0);
+}
+
+void SendDialog::offerRecipients()
+{
+    const QString phone = deviceCombo_->currentData().toString();
+    const QList<recipients::Recipient> all = recipients::merged(
+        addressBook_, phone.isEmpty() ? vcard::Contents() : phonecontacts::read(phone));
+    completer_->setRecipients(all);
+    namesByNumber_.clear();
+    // A number twice in the book is named by its first entry.
+    for (const recipients::Recipient& recipient : all) {
+        const QString key = contactimport::numberKey(recipient.number);
+        if (!namesByNumber_.contains(key))
+            namesByNumber_.insert(key, recipient.name);
+    }
+    numberEdited(numberEdit_->text());
+}
+
+void SendDialog::showRecipient(const QString& name, const QString& number)
+{
+    chosenName_ = name;
+    chosenNumberKey_ = contactimport::numberKey(number);
+    numberEdited(numberEdit_->text());
+}
+
+void SendDialog::numberEdited(const QString& number)
+{
+    const QString key = contactimport::numberKey(number);
+    QString name;
+    if (!key.isEmpty())
+        name = key == chosenNumberKey_ ? chosenName_ : namesByNumber_.value(key);
+    recipientNameLabel_->setText(
+        recipientNameLabel_->fontMetrics().elidedText(name, Qt::ElideRight, kRecipientNameWidth));
+    recipientNameLabel_->setToolTip(name);
 }
 
 void SendDialog::send()

@@ -6,15 +6,18 @@
 // text is never touched.
 
 #include "editor/sms_cost.h"
+#include "phonebook/address_book_format.h"
 #include "sending/kde_connect.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class NoticeLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RecipientCompleter;
 
 class SendDialog : public QDialog {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
     // what it costs, and the phone used last, offered first.
     void setMessage(const QString& number, const QString& text, const sms::Cost& cost);
     void setLastDevice(const QString& deviceId);
+    // The names the number field completes, with those copied from the
+    // chosen phone.
+    void setAddressBook(const QList<addressbook::Entry>& entries);
     // Tests shorten it.
     void setTimeout(int milliseconds) { connection_.setTimeout(milliseconds); }
 
@@ -43,6 +49,11 @@ protected:
 private:
     void listDevices();
     void showDevices(const QList<KdeConnect::Device>& devices);
+    // Reads the chosen phone's copied contacts (never while typing) and
+    // completes from them and from the address book.
+    void offerRecipients();
+    void showRecipient(const QString& name, const QString& number);
+    void numberEdited(const QString& number);
     void send();
     // A text of more SMS than usual goes only when the user confirms its cost.
     bool costConfirmed();
@@ -54,6 +65,8 @@ private:
 
     KdeConnect connection_;
     QLineEdit* numberEdit_;
+    QLabel* recipientNameLabel_;
+    RecipientCompleter* completer_;
     QComboBox* deviceCombo_;
     QLabel* costLabel_;
     QLabel* firstLineLabel_;
@@ -65,4 +78,10 @@ private:
     int parts_ = 0;
     QString lastDevice_;
     QString sendingTo_;
+    QList<addressbook::Entry> addressBook_;
+    // The names of the numbers offered, by number key, for a number typed
+    // in full; the one chosen wins while its number stays.
+    QHash<QString, QString> namesByNumber_;
+    QString chosenName_;
+    QString chosenNumberKey_;
 };

@@ -154,9 +154,10 @@ void TestContactImportView::contextMenuOffersTheImports()
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20),
                             grid()->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(grid()->viewport(), &event);
-    QCOMPARE(offered, QStringList({"importContactsAction Importovať kontakty zo súboru… Ctrl+Shift+I",
-                                   "importPhoneContactsAction Importovať kontakty z telefónu "
-                                   "Ctrl+Shift+T"}));
+    QCOMPARE(offered,
+             QStringList({"importContactsAction Importovať kontakty zo súboru… Ctrl+Shift+I",
+                          "importPhoneContactsAction Importovať kontakty z telefónu "
+                          "Ctrl+Shift+T"}));
 }
 
 void TestContactImportView::importedRows_data()
@@ -278,9 +279,8 @@ void TestContactImportView::phoneImport_data()
                        kSlovakName + " (domov) | 02 1234 5678"}
         << listed;
     QTest::newRow("two phones, KDE Connect not answering: by id")
-        << QStringList{"abc123", "xyz789"} << QByteArray("error")
-        << QStringList{"abc123", "xyz789"} << 0
-        << QStringList{"Anna | 0900 111 222", "Zoë ? | 0911 000 111"} << listed;
+        << QStringList{"abc123", "xyz789"} << QByteArray("error") << QStringList{"abc123", "xyz789"}
+        << 0 << QStringList{"Anna | 0900 111 222", "Zoë ? | 0911 000 111"} << listed;
 }
 
 void TestContactImportView::phoneImport()

@@ -1,0 +1,60 @@
+#include "recipients.h"
+
+#include "phonebook/contact_import.h"
+
+#include <QSet>
+
+namespace recipients {
+
+namespace {
+
+bool named(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone)
+{
+    QList<Recipient> all;
+    QSet<QString> bookNumbers;
+    for (const addressbook::Entry& entry : book) {
+        if (!named(entry.name) || !named(entry.number))
+            continue;
+        all.append({entry.name, entry.number});
+        bookNumbers.insert(contactimport::numberKey(entry.number));
+    }
+    // Imported over an empty book, the phone's rows keep every kind suffix;
+    // the book's own entry of the same number is the one the user keeps.
+    contactimport::ContactImport fromPhone({});
+    fromPhone.add(phone);
+    for (const addressbook::Entry& row : fromPhone.rows()) {
+        if (named(row.name) && !bookNumbers.contains(contactimport::numberKey(row.number)))
+            all.append({row.name, row.number});
+    }
+    return all;
+}
+
+QString searchKey(QStringView text)
+{
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            key.append(c.toCaseFolded());
+    }
+    return key;
+}
+
+bool looksLikeNumber(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!c.isDigit() && !QStringView(u"+-/() ").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace recipients

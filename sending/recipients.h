@@ -1,0 +1,35 @@
+#pragma once
+// Whom the send dialog offers as the user types a name: the address book's
+// entries and the contacts copied from the chosen phone, each one name and
+// one number.
+
+#include "phonebook/address_book_format.h"
+#include "phonebook/vcard.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace recipients {
+
+struct Recipient {
+    QString name;
+    QString number;
+
+    friend bool operator==(const Recipient&, const Recipient&) = default;
+};
+
+// The book's entries that have a name and a number, in their order, then the
+// phone's numbers the book does not hold, named as an import names them
+// (with the kind of number when a contact has several).
+QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone);
+
+// What a typed part of a name is matched in: lower case, without accents, so
+// that "stef" finds "Štefan".
+QString searchKey(QStringView text);
+
+// Whether the text is a number being typed rather than part of a name: only
+// digits and what numbers are written with.
+bool looksLikeNumber(QStringView text);
+
+} // namespace recipients
