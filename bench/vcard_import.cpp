@@ -2,15 +2,24 @@
 // 2.1, names in quoted-printable UTF-8, two or three numbers each, a photo in
 // two cards of three), against reading the same bytes raw. The import is
 // what the address book's import does before its rows are shown: the file
-// read, its cards read, and the rows made over a book of 500 entries.
+// read, its cards read, and the rows made over a book of 500 entries. Then the
+// same through the address book view, as the user sees it: from the file
+// dialog's close to the summary box on the screen, the grid filled.
 
 #include "bench/figures.h"
+#include "bench/program_run.h"
 
 #include "phonebook/contact_import.h"
 #include "phonebook/vcard.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -20,6 +29,8 @@ constexpr int kContacts = 10000;
 constexpr int kBookEntries = 500;
 constexpr int kPhotoBytes = 3000;
 constexpr int kRuns = 15;
+// Each fills the grid with some 25,000 rows.
+constexpr int kViewRuns = 5;
 
 // Quoted-printable as Android writes it: every byte outside printable ASCII
 // as "=XX", a soft line break before a line would pass 74 characters.
@@ -83,12 +94,78 @@ QList<addressbook::Entry> book()
     return entries;
 }
 
+// Answers the import's file dialog with the file, and its summary box;
+// notes when the dialog closed and when the box came on the screen.
+class ImportAnswers : public QObject {
+public:
+    explicit ImportAnswers(QString path)
+        : path_(std::move(path))
+    {
+        qApp->installEventFilter(this);
+        poll_.setInterval(0);
+        connect(&poll_, &QTimer::timeout, this, [this] { answerFileDialog(); });
+        poll_.start();
+        clock_.start();
+    }
+
+    // Milliseconds from the dialog's close to the box's showing.
+    double lastWait() const { return double(boxShownAt_ - dialogClosedAt_) / 1e6; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            boxShownAt_ = clock_.nsecsElapsed();
+            QTimer::singleShot(0, box, [box] { box->accept(); });
+        }
+        return false;
+    }
+
+private:
+    void answerFileDialog()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path_);
+        dialogClosedAt_ = clock_.nsecsElapsed();
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    QString path_;
+    QTimer poll_;
+    QElapsedTimer clock_;
+    qint64 dialogClosedAt_ = 0;
+    qint64 boxShownAt_ = 0;
+};
+
+// The import through the view, each run from an empty book; "Storno" drops
+// the rows again.
+bench::Time importThroughView(const QString& path)
+{
+    createProgramWindows();
+    auto* view = bench::mainWindow()->findChild<AddressBookView*>();
+    ImportAnswers answers(path);
+    std::vector<double> waits;
+    for (int run = 0; run < kViewRuns + 1; ++run) {
+        view->importContactsFromFiles();
+        if (run > 0)
+            waits.push_back(answers.lastWait());
+        bench::control<QPushButton>("BitBtn2")->click();
+    }
+    destroyProgramWindows();
+    std::sort(waits.begin(), waits.end());
+    return {waits[waits.size() / 2], waits.front()};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const char* heap = bench::pinHeap(argc, argv);
-    QTemporaryDir folder;
+    bench::ProgramRun program(argc, argv);
+    const QTemporaryDir& folder = program.folder;
     const QString path = folder.filePath(QStringLiteral("contacts.vcf"));
     QByteArray bytes;
     for (int i = 0; i < kContacts; ++i)
@@ -111,6 +188,8 @@ int main(int argc, char* argv[])
         rows = contacts.rows().size();
     });
 
+    const bench::Time throughView = importThroughView(path);
+
     char title[160];
     std::snprintf(title, sizeof title, "vCard import: %d contacts, %lld bytes, %lld rows, %s",
                   kContacts, static_cast<long long>(bytes.size()), static_cast<long long>(rows),
@@ -118,5 +197,6 @@ int main(int argc, char* argv[])
     bench::heading(title);
     bench::row("raw read (QFile::readAll)", rawRead);
     bench::row("import: read, cards, rows over 500 entries", import, rawRead, "raw read");
+    bench::row("in the view: dialog closed to summary shown", throughView);
     return 0;
 }

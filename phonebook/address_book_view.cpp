@@ -160,6 +160,11 @@ void AddressBookView::showEntries(const QList<addressbook::Entry>& entries)
     // a row: the rows left over from before are gone.
     grid_->setGridRowCount(2);
     grid_->setGridRowCount(int(entries.size()) + 1);
+    setEntryTexts(1, entries);
+}
+
+void AddressBookView::setEntryTexts(int firstRow, const QList<addressbook::Entry>& entries)
+{
     QStringList names;
     QStringList numbers;
     names.reserve(entries.size());
@@ -168,8 +173,8 @@ void AddressBookView::showEntries(const QList<addressbook::Entry>& entries)
         names.append(entry.name);
         numbers.append(entry.number);
     }
-    grid_->setColumnTexts(0, 1, names);
-    grid_->setColumnTexts(1, 1, numbers);
+    grid_->setColumnTexts(0, firstRow, names);
+    grid_->setColumnTexts(1, firstRow, numbers);
 }
 
 QList<addressbook::Entry> AddressBookView::entries() const
@@ -277,16 +282,7 @@ void AddressBookView::appendRows(const QList<addressbook::Entry>& rows)
         count == 2 && grid_->cellText(0, 1).isEmpty() && grid_->cellText(1, 1).isEmpty();
     const int first = empty ? 1 : count;
     grid_->setGridRowCount(first + int(rows.size()));
-    QStringList names;
-    QStringList numbers;
-    names.reserve(rows.size());
-    numbers.reserve(rows.size());
-    for (const addressbook::Entry& row : rows) {
-        names.append(row.name);
-        numbers.append(row.number);
-    }
-    grid_->setColumnTexts(0, first, names);
-    grid_->setColumnTexts(1, first, numbers);
+    setEntryTexts(first, rows);
     okButton_->setEnabled(true);
 }
 

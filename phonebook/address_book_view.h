@@ -82,6 +82,8 @@ private:
     void appendRows(const QList<addressbook::Entry>& rows);
     // The entries into the grid, in place of all its rows.
     void showEntries(const QList<addressbook::Entry>& entries);
+    // The entries into the rows from firstRow on, which are there.
+    void setEntryTexts(int firstRow, const QList<addressbook::Entry>& entries);
     void addEntry();
     void deleteEntry();
     void confirm();

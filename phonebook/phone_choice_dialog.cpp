@@ -1,7 +1,5 @@
 #include "phone_choice_dialog.h"
 
-#include "toolkit/message_box.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,8 +24,8 @@ PhoneChoiceDialog::PhoneChoiceDialog(const QStringList& deviceIds,
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("phoneChoiceDialog"));
-    setWindowTitle(applicationTitle());
-    auto* label = new QLabel(QStringLiteral("Importovať kontakty z telefónu:"), this);
+    setWindowTitle(QStringLiteral("Importovať kontakty z telefónu"));
+    auto* label = new QLabel(QStringLiteral("&Telefón:"), this);
     phones_ = new QComboBox(this);
     phones_->setObjectName(QStringLiteral("phoneChoiceCombo"));
     for (const QString& id : deviceIds)
@@ -45,6 +43,8 @@ PhoneChoiceDialog::PhoneChoiceDialog(const QStringList& deviceIds,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    // A question, not a window to arrange: no resizing, no maximizing.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(phones_);
     layout->addWidget(buttons);

@@ -17,7 +17,8 @@ QDir deviceFolder(const QString& deviceId)
 
 QStringList cardFiles(const QDir& folder)
 {
-    return folder.entryList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name);
+    return folder.entryList({QStringLiteral("*.vcf"), QStringLiteral("*.vcard")},
+                            QDir::Files | QDir::Readable, QDir::Name);
 }
 
 } // namespace
