@@ -7,7 +7,8 @@
 
 namespace {
 
-const QByteArray kCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana\r\nTEL:0903 111 222\r\nEND:VCARD\r\n";
+const QByteArray kCard =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana\r\nTEL:0903 111 222\r\nEND:VCARD\r\n";
 
 } // namespace
 
