@@ -444,19 +444,6 @@ void MainWindow::makeRoomForSmsLine(bool on)
     setFixedSize(kClientWidth, kClientHeight + (on ? kSmsLineHeight : 0));
 }
 
-namespace {
-
-QList<addressbook::Entry> entriesOf(const AddressBookView& addressBook)
-{
-    const QStringList names = addressBook.names();
-    QList<addressbook::Entry> entries;
-    for (int i = 0; i < names.size(); ++i)
-        entries.append({names.at(i), addressBook.number(i)});
-    return entries;
-}
-
-} // namespace
-
 void MainWindow::sendViaPhone()
 {
     if (!sendDialog_) {
@@ -466,6 +453,6 @@ void MainWindow::sendViaPhone()
     }
     sendDialog_->setMessage(editorView_->number(), editorView_->text(), editorView_->smsCost());
     sendDialog_->setLastDevice(settings_->lastPhone());
-    sendDialog_->setAddressBook(entriesOf(*addressBookView_));
+    sendDialog_->setAddressBook(addressBookView_->entries());
     sendDialog_->exec();
 }

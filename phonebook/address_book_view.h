@@ -44,6 +44,8 @@ public:
     // Throws Error when the file could not be written.
     void save() const;
 
+    // The entries in their order, as the grid shows them.
+    QList<addressbook::Entry> entries() const;
     // The entries' names in their order, and the number of one of them.
     QStringList names() const;
     QString number(int entry) const;
@@ -74,7 +76,6 @@ private:
     void addButtonKeys();
     // The grid's context menu, with a key for each of its actions.
     void addContextActions();
-    QList<addressbook::Entry> entries() const;
     // The phone's name is asked for when several phones' contacts are there.
     void choosePhone(const QList<KdeConnect::Device>& known);
     void importPhone(const QString& deviceId);

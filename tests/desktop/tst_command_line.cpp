@@ -14,15 +14,18 @@
 
 namespace {
 
-// A virtual X server of the test's own; it picks a free display itself.
+// A virtual X server of the test's own; it picks a free display itself. It
+// never resets: a reset when a row's last program ends would refuse the next
+// row's program, which may connect just then.
 class VirtualDisplay {
 public:
     VirtualDisplay()
     {
         server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                       QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
         // The server writes its display number once it takes clients.
         if (server_.waitForReadyRead(30000))
             name_ = u':' + QString::fromLatin1(server_.readLine().trimmed());
