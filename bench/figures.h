@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -41,6 +42,13 @@ struct Time {
     double best = 0;   // ms
 };
 
+// The median and the best of times in milliseconds, at least one.
+inline Time summary(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
 // Runs work twice to warm up, then `runs` times; each run is timed alone.
 inline Time measure(int runs, const std::function<void()>& work)
 {
@@ -53,8 +61,7 @@ inline Time measure(int runs, const std::function<void()>& work)
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
+    return summary(std::move(times));
 }
 
 inline Time sum(Time a, Time b)

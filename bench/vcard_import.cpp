@@ -155,8 +155,7 @@ bench::Time importThroughView(const QString& path)
         bench::control<QPushButton>("BitBtn2")->click();
     }
     destroyProgramWindows();
-    std::sort(waits.begin(), waits.end());
-    return {waits[waits.size() / 2], waits.front()};
+    return bench::summary(std::move(waits));
 }
 
 } // namespace
