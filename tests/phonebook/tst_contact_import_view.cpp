@@ -2,6 +2,7 @@
 // files through the file dialog, and from the copy KDE Connect keeps of a
 // paired phone's contacts, with the summary box, "OK", "Storno" and the close.
 
+#include "copied_phone_contacts.h"
 #include "program_fixture.h"
 
 #include "editor/modal_answers.h"
@@ -72,19 +73,17 @@ private:
     // Writes the files beside the program and imports them all through the
     // file dialog; returns the summary box's text.
     QString importFiles(const Files& files);
-    void writePhoneCards(const QString& deviceId, const QByteArray& cards);
 
     std::unique_ptr<ProgramFixture> fixture;
     std::unique_ptr<ModalAnswers> modals;
-    std::unique_ptr<QTemporaryDir> dataHome;
+    std::unique_ptr<CopiedPhoneContacts> copiedContacts;
 };
 
 void TestContactImportView::init()
 {
     fixture = std::make_unique<ProgramFixture>();
     modals = std::make_unique<ModalAnswers>();
-    dataHome = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", dataHome->path().toLocal8Bit());
+    copiedContacts = std::make_unique<CopiedPhoneContacts>();
 }
 
 void TestContactImportView::cleanup()
@@ -93,8 +92,7 @@ void TestContactImportView::cleanup()
     QVERIFY2(modals->unexpected.isEmpty(), qPrintable(modals->unexpected.join(u'\n')));
     QVERIFY(modals->allAnswered());
     modals.reset();
-    qunsetenv("XDG_DATA_HOME");
-    dataHome.reset();
+    copiedContacts.reset();
 }
 
 void TestContactImportView::start(const QByteArray& book)
@@ -125,16 +123,6 @@ QString TestContactImportView::importFiles(const Files& files)
     [&] { QTRY_VERIFY(modals->allAnswered()); }();
     [&] { QCOMPARE(dialog->nameFilters.value(0), QStringLiteral("vCard (*.vcf *.VCF)")); }();
     return box->text;
-}
-
-void TestContactImportView::writePhoneCards(const QString& deviceId, const QByteArray& cards)
-{
-    const QString folder =
-        dataHome->filePath(QStringLiteral("kpeoplevcard/kdeconnect-") + deviceId);
-    QVERIFY(QDir().mkpath(folder));
-    QFile file(folder + QStringLiteral("/contact.vcf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(cards);
 }
 
 void TestContactImportView::contextMenuOffersTheImports()
@@ -295,9 +283,9 @@ void TestContactImportView::phoneImport()
     kdeConnect.answer(listMode, "ok");
     const QList<QByteArray> cards = {kEmojiCard, kSlovakCard};
     for (qsizetype i = 0; i < phones.size(); ++i)
-        writePhoneCards(phones[i], cards[i]);
+        copiedContacts->writeCards(phones[i], QStringLiteral("contact.vcf"), cards[i]);
     // An empty folder of a third phone is no phone to choose.
-    QVERIFY(QDir().mkpath(dataHome->filePath("kpeoplevcard/kdeconnect-empty")));
+    copiedContacts->addEmptyPhone(QStringLiteral("empty"));
     start(kBook);
     openView();
     QStringList shown;
@@ -323,7 +311,7 @@ void TestContactImportView::phoneImport()
 
 void TestContactImportView::noPhoneContactsSaysHow()
 {
-    QVERIFY(QDir().mkpath(dataHome->filePath("kpeoplevcard/kdeconnect-empty")));
+    copiedContacts->addEmptyPhone(QStringLiteral("empty"));
     start(kBook);
     openView();
     auto box = modals->expectBox(QStringLiteral("OK"));

@@ -1,6 +1,7 @@
 // The phones' contacts as KDE Connect copies them under the user's data
 // folder: which phones have any, and that an id never reads outside them.
 
+#include "copied_phone_contacts.h"
 #include "program_fixture.h"
 
 #include "phonebook/phone_contacts.h"
@@ -25,30 +26,22 @@ private slots:
     void idNeverLeavesTheFolder();
 
 private:
-    void write(const QString& relativePath, const QByteArray& bytes);
+    void write(const QString& relativePath, const QByteArray& bytes) const
+    {
+        copiedContacts->write(relativePath, bytes);
+    }
 
-    std::unique_ptr<QTemporaryDir> dataHome;
+    std::unique_ptr<CopiedPhoneContacts> copiedContacts;
 };
 
 void TestPhoneContacts::init()
 {
-    dataHome = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", dataHome->path().toLocal8Bit());
+    copiedContacts = std::make_unique<CopiedPhoneContacts>();
 }
 
 void TestPhoneContacts::cleanup()
 {
-    qunsetenv("XDG_DATA_HOME");
-    dataHome.reset();
-}
-
-void TestPhoneContacts::write(const QString& relativePath, const QByteArray& bytes)
-{
-    const QString path = dataHome->filePath(relativePath);
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    copiedContacts.reset();
 }
 
 void TestPhoneContacts::phonesWithCards()

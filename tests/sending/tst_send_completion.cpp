@@ -3,6 +3,7 @@
 // chosen phone (a temporary data folder), chosen with the keys as a user
 // chooses them, and the number the stand-in for KDE Connect receives.
 
+#include "copied_phone_contacts.h"
 #include "kde_connect_stand_in.h"
 
 #include "toolkit/memo.h"
@@ -82,8 +83,7 @@ private:
 
     std::unique_ptr<KdeConnectStandIn> standIn;
     std::unique_ptr<ProgramFixture> fixture;
-    std::unique_ptr<QTemporaryDir> dataHome;
-    QByteArray oldDataHome;
+    std::unique_ptr<CopiedPhoneContacts> copiedContacts;
     QLineEdit* field = nullptr;
     QLabel* nameLabel = nullptr;
     QCompleter* completer = nullptr;
@@ -93,9 +93,7 @@ void TestSendCompletion::init()
 {
     standIn = std::make_unique<KdeConnectStandIn>();
     fixture = std::make_unique<ProgramFixture>();
-    dataHome = std::make_unique<QTemporaryDir>();
-    oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dataHome->path().toLocal8Bit());
+    copiedContacts = std::make_unique<CopiedPhoneContacts>();
     fixture->writeFile("adrbook.txt", addressBookFile());
 }
 
@@ -103,22 +101,13 @@ void TestSendCompletion::cleanup()
 {
     fixture.reset();
     standIn.reset();
-    if (oldDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldDataHome);
-    dataHome.reset();
+    copiedContacts.reset();
 }
 
 void TestSendCompletion::writePhoneCards() const
 {
-    const QString folder = dataHome->filePath("kpeoplevcard/kdeconnect-abc123");
-    QVERIFY(QDir().mkpath(folder));
-    for (const auto& [name, card] : kPhoneCards) {
-        QFile file(folder + '/' + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(card);
-    }
+    for (const auto& [name, card] : kPhoneCards)
+        copiedContacts->writeCards(QStringLiteral("abc123"), QString::fromLatin1(name), card);
 }
 
 void TestSendCompletion::inSendDialog(const std::function<void(QWidget*)>& check)
