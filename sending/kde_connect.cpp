@@ -88,21 +88,23 @@ void KdeConnect::listPairedDevices()
         [this](const QByteArray& output) { emit devicesListed(parseDevices(output)); });
 }
 
+void KdeConnect::checkReach(const QString& deviceId)
+{
+    run(kListArguments, false, [this, deviceId](const QByteArray& output) {
+        const QList<Device> devices = parseDevices(output);
+        if (std::any_of(devices.cbegin(), devices.cend(),
+                        [&](const Device& device) { return device.id == deviceId; }))
+            emit reachable();
+        else
+            emit failed(Failure::NoDevice, QString(), 0);
+    });
+}
+
 void KdeConnect::sendSms(const QString& deviceId, const QString& number, const QString& text)
 {
-    run(kListArguments, false, [this, deviceId, number, text](const QByteArray& output) {
-        const QList<Device> devices = parseDevices(output);
-        const bool reachable =
-            std::any_of(devices.cbegin(), devices.cend(),
-                        [&](const Device& device) { return device.id == deviceId; });
-        if (!reachable) {
-            emit failed(Failure::NoDevice, QString(), 0);
-            return;
-        }
-        run({QStringLiteral("--device"), deviceId, QStringLiteral("--destination"), number,
-             QStringLiteral("--send-sms"), messageText(text)},
-            true, [this](const QByteArray&) { emit sent(); });
-    });
+    run({QStringLiteral("--device"), deviceId, QStringLiteral("--destination"), number,
+         QStringLiteral("--send-sms"), messageText(text)},
+        true, [this](const QByteArray&) { emit sent(); });
 }
 
 void KdeConnect::run(const QStringList& arguments, bool sending,

@@ -53,8 +53,11 @@ public:
     // Every paired phone, within reach or not: raises devicesListed() or
     // failed().
     void listPairedDevices();
-    // Lists the devices again (the send itself succeeds even when the phone
-    // is out of reach), then sends: raises sent() or failed().
+    // Whether that phone is within reach now (a send succeeds even when it
+    // is not, and the message then waits unseen): raises reachable() or
+    // failed().
+    void checkReach(const QString& deviceId);
+    // Hands the text over for the phone to send: raises sent() or failed().
     void sendSms(const QString& deviceId, const QString& number, const QString& text);
     // Stops waiting: the program still running is killed, and nothing is
     // raised for it. A send it had begun may still go out.
@@ -69,6 +72,7 @@ public:
 
 signals:
     void devicesListed(const QList<KdeConnect::Device>& devices);
+    void reachable();
     void sent();
     // detail: the program's own last line of errors, or the system's reason
     // it did not start; exitCode: the program's, when it ended with one.

@@ -5,14 +5,17 @@
 #include "phonebook/phone_contacts.h"
 #include "sending/phone_number.h"
 #include "sending/recipient_completer.h"
+#include "sending/recipient_list.h"
 #include "sending/recipients.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/notice_label.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,15 +92,60 @@ QString failureText(KdeConnect::Failure failure, int exitCode)
         .arg(KdeConnect::kTimeoutMs / 1000);
 }
 
+// The few words the list shows for a failure; the whole text is on hover.
+QString failureReason(KdeConnect::Failure failure, int exitCode)
+{
+    switch (failure) {
+    case KdeConnect::Failure::NotInstalled:
+        return QStringLiteral("KDE Connect nie je nainštalovaný");
+    case KdeConnect::Failure::CannotStart:
+        return QStringLiteral("kdeconnect-cli sa nepodarilo spustiť");
+    case KdeConnect::Failure::NoDevice:
+        return QStringLiteral("telefón nie je v dosahu");
+    case KdeConnect::Failure::NotRunning:
+        return QStringLiteral("KDE Connect nebeží");
+    case KdeConnect::Failure::NoSessionBus:
+        return QStringLiteral("chýba zbernica D-Bus");
+    case KdeConnect::Failure::CommandFailed:
+        return exitCode < 0 ? QStringLiteral("kdeconnect-cli spadol")
+                            : QStringLiteral("kdeconnect-cli skončil s chybou %1").arg(exitCode);
+    case KdeConnect::Failure::ListingTimedOut:
+        return QStringLiteral("KDE Connect neodpovedal pri hľadaní telefónu");
+    case KdeConnect::Failure::SendTimedOut:
+        break;
+    }
+    return {};
+}
+
+QString failureDetail(KdeConnect::Failure failure, const QString& detail, int exitCode)
+{
+    const QString text = failureText(failure, exitCode);
+    return detail.isEmpty() ? text : text + QStringLiteral("\nPodrobnosti: ") + detail;
+}
+
+// "1 príjemca", "3 príjemcovia", "5 príjemcov".
+QString recipientCount(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 príjemca");
+    if (count >= 2 && count <= 4)
+        return QStringLiteral("%1 príjemcovia").arg(count);
+    return QStringLiteral("%1 príjemcov").arg(count);
+}
+
 } // namespace
 
 SendDialog::SendDialog(QWidget* parent)
     : QDialog(parent, kDialogWindowFlags)
+    , fields_(new QFormLayout)
     , numberEdit_(new QLineEdit(this))
     , recipientNameLabel_(new QLabel(this))
+    , addButton_(new QPushButton(QStringLiteral("Pridať"), this))
     , completer_(new RecipientCompleter(numberEdit_))
+    , recipientList_(new RecipientList(this))
     , deviceCombo_(new QComboBox(this))
     , costLabel_(new QLabel(this))
+    , totalCostLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
     , statusLabel_(new NoticeLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
@@ -110,60 +158,81 @@ SendDialog::SendDialog(QWidget* parent)
     recipientNameLabel_->setObjectName(QStringLiteral("sendRecipientNameLabel"));
     recipientNameLabel_->setAccessibleDescription(QStringLiteral("Meno príjemcu"));
     recipientNameLabel_->setFixedWidth(kRecipientNameWidth);
+    addButton_->setObjectName(QStringLiteral("sendAddButton"));
     costLabel_->setObjectName(QStringLiteral("sendCostLabel"));
+    totalCostLabel_->setObjectName(QStringLiteral("sendTotalCostLabel"));
     firstLineLabel_->setObjectName(QStringLiteral("sendFirstLineLabel"));
     statusLabel_->setObjectName(QStringLiteral("sendStatusLabel"));
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     cancelButton_->setObjectName(QStringLiteral("sendCancelButton"));
-    for (QLabel* label :
-         {recipientNameLabel_, costLabel_, firstLineLabel_, static_cast<QLabel*>(statusLabel_)})
+    for (QLabel* label : {recipientNameLabel_, costLabel_, totalCostLabel_, firstLineLabel_,
+                          static_cast<QLabel*>(statusLabel_)})
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
     sendButton_->setDefault(true);
-    // The focus lands on it while "Poslať" is disabled during a run; Enter
-    // must still mean "Poslať" afterwards, not close the dialog.
+    // The focus lands on them while "Poslať" is disabled during a run; Enter
+    // must still mean "Poslať" afterwards, not close the dialog or add.
     cancelButton_->setAutoDefault(false);
+    addButton_->setAutoDefault(false);
+    // Enter in the number field adds the number; it no longer sends.
+    numberEdit_->installEventFilter(this);
 
-    auto* fields = new QFormLayout;
     auto* numberLabel = new QLabel(QStringLiteral("Tel.číslo:"), this);
     numberLabel->setBuddy(numberEdit_);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(numberEdit_);
     numberRow->addWidget(recipientNameLabel_);
-    fields->addRow(numberLabel, numberRow);
-    fields->addRow(QStringLiteral("Telefón:"), deviceCombo_);
-    fields->addRow(QStringLiteral("Správa:"), costLabel_);
-    fields->addRow(QString(), firstLineLabel_);
+    numberRow->addWidget(addButton_);
+    fields_->addRow(numberLabel, numberRow);
+    auto* listLabel = new QLabel(QStringLiteral("Príjemcovia:"), this);
+    listLabel->setBuddy(recipientList_);
+    fields_->addRow(listLabel, recipientList_);
+    fields_->addRow(QStringLiteral("Telefón:"), deviceCombo_);
+    fields_->addRow(QStringLiteral("Správa:"), costLabel_);
+    fields_->addRow(QStringLiteral("Spolu:"), totalCostLabel_);
+    fields_->addRow(QString(), firstLineLabel_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(sendButton_);
     buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(fields);
+    layout->addLayout(fields_);
     layout->addWidget(statusLabel_);
     layout->addLayout(buttons);
+    showRecipientCount();
 
     connect(sendButton_, &QPushButton::clicked, this, &SendDialog::send);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton_, &QPushButton::clicked, this, &SendDialog::cancelClicked);
+    connect(addButton_, &QPushButton::clicked, this, &SendDialog::addTypedRecipient);
     connect(completer_, &RecipientCompleter::chosen, this, &SendDialog::showRecipient);
     connect(numberEdit_, &QLineEdit::textChanged, this, &SendDialog::numberEdited);
+    connect(recipientList_, &RecipientList::recipientsChanged, this,
+            &SendDialog::showRecipientCount);
     connect(deviceCombo_, &QComboBox::currentIndexChanged, this, &SendDialog::offerRecipients);
     connect(&connection_, &KdeConnect::devicesListed, this, &SendDialog::showDevices);
-    connect(&connection_, &KdeConnect::sent, this, &SendDialog::showSent);
-    connect(&connection_, &KdeConnect::failed, this, &SendDialog::showFailure);
+    connect(&connection_, &KdeConnect::failed, this,
+            [this](KdeConnect::Failure failure, const QString& detail, int exitCode) {
+                setBusy(false, QString());
+                showStatus(failureDetail(failure, detail, exitCode), true);
+            });
+    connect(&round_, &SendRound::stateChanged, this, &SendDialog::showState);
+    connect(&round_, &SendRound::notStarted, this, &SendDialog::showNotStarted);
+    connect(&round_, &SendRound::finished, this, &SendDialog::showRoundEnd);
 }
 
 SendDialog::~SendDialog()
 {
     // No box can show while the program goes; the message may go all the same.
-    if (connection_.isSending())
+    if (round_.isSending())
         qWarning("%s", qPrintable(kSendStopped));
 }
 
 void SendDialog::setMessage(const QString& number, const QString& text, const sms::Cost& cost)
 {
+    recipientList_->clearRecipients();
+    handedOver_.clear();
     numberEdit_->setText(number);
     text_ = text;
     parts_ = cost.parts;
@@ -173,6 +242,7 @@ void SendDialog::setMessage(const QString& number, const QString& text, const sm
         firstLineLabel_->fontMetrics().elidedText(firstLine, Qt::ElideRight, 320));
     showStatus(QString(), false);
     sendButton_->setDefault(true);
+    showRecipientCount();
 }
 
 void SendDialog::setLastDevice(const QString& deviceId)
@@ -186,19 +256,93 @@ void SendDialog::setAddressBook(const QList<addressbook::Entry>& entries)
     offerRecipients();
 }
 
+void SendDialog::addRecipients(const QList<addressbook::Entry>& entries)
+{
+    QStringList withoutNumber;
+    for (const addressbook::Entry& entry : entries) {
+        const phonenumber::Checked number = phonenumber::checked(entry.number);
+        if (number.problem != phonenumber::Problem::None)
+            withoutNumber << (entry.name.isEmpty() ? entry.number : entry.name);
+        else
+            recipientList_->add(entry.name, entry.number.trimmed(), number.number);
+    }
+    if (!withoutNumber.isEmpty())
+        showStatus(QStringLiteral("Bez platného telefónneho čísla, vynechaní: %1.")
+                       .arg(withoutNumber.join(QStringLiteral(", "))),
+                   true);
+}
+
+void SendDialog::setTimeout(int milliseconds)
+{
+    connection_.setTimeout(milliseconds);
+    round_.setTimeout(milliseconds);
+}
+
 void SendDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Opening lists the phones. A restore after minimising keeps the outcome
     // shown, and a new list while something runs would end that run.
-    if (!event->spontaneous() && !connection_.isBusy())
+    if (!event->spontaneous() && !connection_.isBusy() && !round_.isRunning())
         listDevices();
+}
+
+void SendDialog::closeEvent(QCloseEvent* event)
+{
+    // The window system's close is the user's; a close by the program (the
+    // session ending) asks nothing.
+    closingQuietly_ = !event->spontaneous();
+    QDialog::closeEvent(event);
+    closingQuietly_ = false;
+}
+
+bool SendDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == numberEdit_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !numberEdit_->isReadOnly()) {
+            addTypedRecipient();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SendDialog::reject()
+{
+    if (!closingQuietly_ && partlySent()) {
+        QStringList unreached;
+        for (int row = 0; row < recipientList_->size(); ++row) {
+            if (recipientList_->state(row) != SendRound::State::HandedOver)
+                unreached << recipientList_->label(row);
+        }
+        if (askQuestion(this,
+                        QStringLiteral("Správa ešte nebola odovzdaná týmto príjemcom: %1.\n"
+                                       "Zavrieť aj tak ?")
+                            .arg(unreached.join(QStringLiteral(", "))),
+                        BoxType::Confirmation, BoxButtons::YesNoDefaultNo) != Answer::Yes)
+            return;
+    }
+    QDialog::reject();
+}
+
+bool SendDialog::partlySent() const
+{
+    bool someGot = false;
+    bool someNot = false;
+    for (int row = 0; row < recipientList_->size(); ++row) {
+        const bool got = recipientList_->state(row) == SendRound::State::HandedOver;
+        someGot = someGot || got;
+        someNot = someNot || !got;
+    }
+    return someGot && someNot;
 }
 
 void SendDialog::done(int result)
 {
-    const bool sendStopped = connection_.isSending();
+    const bool sendStopped = round_.isSending();
     connection_.cancel();
+    round_.cancel();
     setBusy(false, QString());
     QDialog::done(result);
     // Told from an event of its own once the dialog is gone: the close may
@@ -235,7 +379,7 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
     deviceCombo_->setCurrentIndex(qMax(0, deviceCombo_->findData(chosen)));
     offerRecipients();
     if (devices.isEmpty())
-        showFailure(KdeConnect::Failure::NoDevice, QString(), 0);
+        showStatus(failureText(KdeConnect::Failure::NoDevice, 0), true);
 }
 
 void SendDialog::offerRecipients()
@@ -263,23 +407,76 @@ void SendDialog::showRecipient(const QString& name, const QString& number)
 
 void SendDialog::numberEdited(const QString& number)
 {
-    const QString key = contactimport::numberKey(number);
-    QString name;
-    if (!key.isEmpty())
-        name = key == chosenNumberKey_ ? chosenName_ : namesByNumber_.value(key);
+    const QString name = nameOf(number);
     recipientNameLabel_->setText(
         recipientNameLabel_->fontMetrics().elidedText(name, Qt::ElideRight, kRecipientNameWidth));
     recipientNameLabel_->setToolTip(name);
+    showRecipientCount();
 }
 
-void SendDialog::send()
+QString SendDialog::nameOf(const QString& number) const
+{
+    const QString key = contactimport::numberKey(number);
+    if (key.isEmpty())
+        return {};
+    return key == chosenNumberKey_ ? chosenName_ : namesByNumber_.value(key);
+}
+
+std::optional<QString> SendDialog::typedNumber()
 {
     const phonenumber::Checked number = phonenumber::checked(numberEdit_->text());
     if (number.problem != phonenumber::Problem::None) {
         showStatus(numberProblem(number.problem), true);
         numberEdit_->setFocus();
+        return std::nullopt;
+    }
+    return number.number;
+}
+
+void SendDialog::addTypedRecipient()
+{
+    const std::optional<QString> number = typedNumber();
+    if (!number)
+        return;
+    const QString typed = numberEdit_->text().trimmed();
+    if (handedOver_.contains(contactimport::numberKey(*number))) {
+        showStatus(QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.").arg(typed),
+                   true);
         return;
     }
+    if (!recipientList_->add(nameOf(typed), typed, *number)) {
+        showStatus(QStringLiteral("Číslo %1 už je medzi príjemcami.").arg(typed), true);
+        return;
+    }
+    showStatus(QString(), false);
+    numberEdit_->clear();
+    numberEdit_->setFocus();
+}
+
+int SendDialog::recipientsOfNextRound() const
+{
+    int count = int(recipientList_->rowsToSend().size());
+    const phonenumber::Checked typed = phonenumber::checked(numberEdit_->text());
+    if (typed.problem == phonenumber::Problem::None && !recipientList_->contains(typed.number) &&
+        !handedOver_.contains(contactimport::numberKey(typed.number)))
+        ++count;
+    return count;
+}
+
+void SendDialog::showRecipientCount()
+{
+    const bool listed = recipientList_->size() > 0;
+    fields_->setRowVisible(recipientList_, listed);
+    const int recipients = recipientsOfNextRound();
+    totalCostLabel_->setText(QStringLiteral("%1 × %2 SMS = %3 SMS")
+                                 .arg(recipientCount(recipients))
+                                 .arg(parts_)
+                                 .arg(recipients * parts_));
+    fields_->setRowVisible(totalCostLabel_, listed && recipients > 0);
+}
+
+void SendDialog::send()
+{
     if (text_.isEmpty()) {
         showStatus(QStringLiteral("Správa je prázdna, nie je čo poslať."), true);
         return;
@@ -290,52 +487,192 @@ void SendDialog::send()
                    true);
         return;
     }
+    // A number left typed in the field goes too, once.
+    const bool typed = !numberEdit_->text().trimmed().isEmpty();
+    std::optional<QString> number;
+    if (typed || recipientList_->size() == 0) {
+        number = typedNumber();
+        if (!number)
+            return;
+    }
     if (deviceCombo_->count() == 0) {
         listDevices();
         return;
     }
-    if (!costConfirmed())
+    const int recipients = recipientsOfNextRound();
+    if (recipients == 0 && number && handedOver_.contains(contactimport::numberKey(*number))) {
+        showStatus(QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.")
+                       .arg(numberEdit_->text().trimmed()),
+                   true);
         return;
+    }
+    if (recipients == 0) {
+        showStatus(QStringLiteral("Nie je komu poslať: zaškrtnite príjemcov, ktorým má správa ísť "
+                                  "znova, alebo zadajte nové číslo."),
+                   true);
+        return;
+    }
+    if (!costConfirmed(recipients))
+        return;
+    if (number && !handedOver_.contains(contactimport::numberKey(*number))) {
+        const QString shown = numberEdit_->text().trimmed();
+        recipientList_->add(nameOf(shown), shown, *number);
+        numberEdit_->clear();
+    }
+    roundRows_ = recipientList_->rowsToSend();
+    QStringList numbers;
+    for (int row : std::as_const(roundRows_)) {
+        recipientList_->setState(row, SendRound::State::Waiting);
+        numbers << recipientList_->number(row);
+    }
+    roundStopped_ = false;
     sendingTo_ = deviceCombo_->currentData().toString();
     setBusy(true, QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
-    connection_.sendSms(sendingTo_, number.number, text_);
+    round_.start(sendingTo_, numbers, text_);
 }
 
-bool SendDialog::costConfirmed()
+bool SendDialog::costConfirmed(int recipients)
 {
-    if (parts_ <= kPartsWithoutAsking)
+    const int total = recipients * parts_;
+    if (total <= kPartsWithoutAsking)
         return true;
-    return askQuestion(this, QStringLiteral("Správa sa pošle ako %1 SMS. Poslať ?").arg(parts_),
-                       BoxType::Confirmation, BoxButtons::YesNoDefaultNo) == Answer::Yes;
+    const QString question =
+        recipients == 1
+            ? QStringLiteral("Správa sa pošle ako %1 SMS. Poslať ?").arg(parts_)
+            : QStringLiteral("Správa sa pošle %1 príjemcom, každému ako %2 SMS, spolu %3 SMS. "
+                             "Poslať ?")
+                  .arg(recipients)
+                  .arg(parts_)
+                  .arg(total);
+    return askQuestion(this, question, BoxType::Confirmation, BoxButtons::YesNoDefaultNo) ==
+           Answer::Yes;
 }
 
-void SendDialog::showSent()
+void SendDialog::cancelClicked()
 {
-    lastDevice_ = sendingTo_;
-    setBusy(false, QString());
-    // KDE Connect tells nothing of the delivery: say no more than it knows.
-    showStatus(QStringLiteral("Správa bola odovzdaná KDE Connect na odoslanie cez telefón %1.")
-                   .arg(deviceCombo_->currentText()),
-               false);
-    // Enter now closes: a second press must not send the message again.
-    cancelButton_->setDefault(true);
-    cancelButton_->setFocus();
-    emit sentThrough(sendingTo_);
+    // With more recipients to go, the send that runs ends as it ends (it
+    // cannot be taken back), and the others are not reached.
+    if (round_.isRunning() && !round_.isStopping() && roundRows_.size() > 1 &&
+        round_.hasMoreAfterCurrent()) {
+        roundStopped_ = true;
+        showStatus(QStringLiteral("Zastavujem: čakám na koniec posielania, ktoré beží…"), false);
+        round_.stopAfterCurrent();
+        return;
+    }
+    reject();
 }
 
-void SendDialog::showFailure(KdeConnect::Failure failure, const QString& detail, int exitCode)
+void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failure failure,
+                           const QString& detail, int exitCode)
 {
+    const int row = roundRows_.value(index, -1);
+    if (row < 0 || row >= recipientList_->size())
+        return;
+    if (state == SendRound::State::Failed) {
+        recipientList_->setState(row, state, failureReason(failure, exitCode),
+                                 failureDetail(failure, detail, exitCode));
+    } else {
+        recipientList_->setState(row, state);
+    }
+    if (state == SendRound::State::HandedOver)
+        handedOver_.insert(contactimport::numberKey(recipientList_->number(row)));
+    // The last outcome of one recipient is the dialog's own.
+    if (roundRows_.size() == 1 &&
+        (state == SendRound::State::Failed || state == SendRound::State::TimedOut))
+        showStatus(failureDetail(failure, detail, exitCode), true);
+}
+
+void SendDialog::showNotStarted(KdeConnect::Failure failure, const QString& detail, int exitCode)
+{
+    // Nothing was sent: the list stays as it was.
+    for (int row : std::as_const(roundRows_))
+        recipientList_->setState(row, SendRound::State::Waiting);
+    roundRows_.clear();
     setBusy(false, QString());
-    // The program's own line, for whoever helps the user further.
-    const QString text = failureText(failure, exitCode);
-    showStatus(detail.isEmpty() ? text : text + QStringLiteral("\nPodrobnosti: ") + detail, true);
+    showStatus(failureDetail(failure, detail, exitCode), true);
+}
+
+void SendDialog::showRoundEnd()
+{
+    if (roundRows_.isEmpty())
+        return;
+    const QList<int> rows = std::exchange(roundRows_, {});
+    QStringList failed;
+    QStringList timedOut;
+    QStringList notReached;
+    int handedOver = 0;
+    for (int row : rows) {
+        switch (recipientList_->state(row)) {
+        case SendRound::State::HandedOver:
+            ++handedOver;
+            break;
+        case SendRound::State::TimedOut:
+            timedOut << recipientList_->label(row);
+            break;
+        case SendRound::State::NotReached:
+            notReached << recipientList_->label(row);
+            break;
+        default:
+            failed << recipientList_->label(row);
+            break;
+        }
+    }
+    const QString status = statusLabel_->text();
+    const bool failure = statusLabel_->property("failure").toBool();
+    setBusy(false, QString());
+    recipientList_->offerRetry();
+    showRecipientCount();
+    if (handedOver > 0) {
+        lastDevice_ = sendingTo_;
+        emit sentThrough(sendingTo_);
+    }
+    const QString phone = deviceCombo_->currentText();
+    if (handedOver == rows.size()) {
+        // KDE Connect tells nothing of the delivery: say no more than it knows.
+        showStatus(rows.size() == 1
+                       ? QStringLiteral("Správa bola odovzdaná KDE Connect na odoslanie cez "
+                                        "telefón %1.")
+                             .arg(phone)
+                       : QStringLiteral("Správa bola odovzdaná KDE Connect na odoslanie cez "
+                                        "telefón %1 pre všetkých %2.")
+                             .arg(phone, recipientCount(int(rows.size()))),
+                   false);
+        // Enter now closes: a second press must not send the message again.
+        cancelButton_->setDefault(true);
+        cancelButton_->setFocus();
+        return;
+    }
+    if (rows.size() == 1 && !roundStopped_) {
+        showStatus(status, failure);
+        return;
+    }
+    QStringList lines;
+    if (roundStopped_)
+        lines << QStringLiteral("Posielanie bolo zastavené.");
+    lines << QStringLiteral("Odovzdaná na odoslanie cez telefón %1: %2 z %3.")
+                 .arg(phone)
+                 .arg(handedOver)
+                 .arg(rows.size());
+    if (!failed.isEmpty())
+        lines << QStringLiteral("Zlyhala pre: %1.").arg(failed.join(QStringLiteral(", ")));
+    if (!timedOut.isEmpty())
+        lines << QStringLiteral("Bez odpovede, možno odovzdaná: %1. Ak ju pošlete znova, môže "
+                                "prísť dvakrát.")
+                     .arg(timedOut.join(QStringLiteral(", ")));
+    if (!notReached.isEmpty())
+        lines << QStringLiteral("Neposlaná: %1.").arg(notReached.join(QStringLiteral(", ")));
+    lines << QStringLiteral("„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
+    showStatus(lines.join(u'\n'), true);
+    sendButton_->setDefault(true);
 }
 
 void SendDialog::setBusy(bool busy, const QString& status)
 {
     sendButton_->setEnabled(!busy);
+    addButton_->setEnabled(!busy);
     numberEdit_->setReadOnly(busy);
     deviceCombo_->setEnabled(!busy);
+    recipientList_->setRemovable(!busy);
     showStatus(status, false);
     setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }

@@ -1,23 +1,31 @@
 #pragma once
 // Sends the prepared message through the user's own phone, paired with this
-// computer through KDE Connect. It lists the phones within reach, checks the
-// number and the text, hands the text over without blocking the window, and
-// tells every outcome in place: the dialog stays open to try again, and the
-// text is never touched.
+// computer through KDE Connect, to one recipient or to several: a separate
+// SMS to each, one after another. It lists the phones within reach, checks
+// the numbers and the text, states the total cost, hands the text over
+// without blocking the window, and keeps each recipient's outcome in its
+// list: the dialog stays open to send again to those not reached, and never
+// to one that got it. The text is never touched.
 
 #include "editor/sms_cost.h"
 #include "phonebook/address_book_format.h"
 #include "sending/kde_connect.h"
+#include "sending/send_round.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
+
+#include <optional>
 
 class QComboBox;
+class QFormLayout;
 class NoticeLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecipientCompleter;
+class RecipientList;
 
 class SendDialog : public QDialog {
     Q_OBJECT
@@ -27,21 +35,32 @@ public:
     ~SendDialog() override;
 
     // What the dialog shows: the recipient's number as typed, the text with
-    // what it costs, and the phone used last, offered first.
+    // what it costs, and the phone used last, offered first. A new message
+    // starts with no recipients in the list.
     void setMessage(const QString& number, const QString& text, const sms::Cost& cost);
     void setLastDevice(const QString& deviceId);
     // The names the number field completes, with those copied from the
     // chosen phone.
     void setAddressBook(const QList<addressbook::Entry>& entries);
+    // Recipients into the list; those without a valid number are named in
+    // the dialog and left out.
+    void addRecipients(const QList<addressbook::Entry>& entries);
     // Tests shorten it.
-    void setTimeout(int milliseconds) { connection_.setTimeout(milliseconds); }
+    void setTimeout(int milliseconds);
 
 signals:
-    // A send was handed over to KDE Connect through that phone.
+    // A round handed the message over through that phone, to one recipient
+    // at least.
     void sentThrough(const QString& deviceId);
+
+public slots:
+    // Asks first when some recipients got the message and others did not.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing stops waiting for KDE Connect; a send stopped so may still go
     // out, and the user is told so.
     void done(int result) override;
@@ -54,21 +73,42 @@ private:
     void offerRecipients();
     void showRecipient(const QString& name, const QString& number);
     void numberEdited(const QString& number);
+    // The name the typed number is known by, if any.
+    QString nameOf(const QString& number) const;
+    // The typed number into the list: Enter or "Pridať".
+    void addTypedRecipient();
+    // The typed number, checked; a problem is shown and gives no number.
+    std::optional<QString> typedNumber();
+    void showRecipientCount();
+    int recipientsOfNextRound() const;
     void send();
-    // A text of more SMS than usual goes only when the user confirms its cost.
-    bool costConfirmed();
-    void showSent();
-    void showFailure(KdeConnect::Failure failure, const QString& detail, int exitCode);
+    // A round of more SMS than usual goes only when the user confirms its
+    // cost.
+    bool costConfirmed(int recipients);
+    // "Storno" while a round runs stops it after the send that runs;
+    // otherwise it closes.
+    void cancelClicked();
+    void showState(int index, SendRound::State state, KdeConnect::Failure failure,
+                   const QString& detail, int exitCode);
+    void showNotStarted(KdeConnect::Failure failure, const QString& detail, int exitCode);
+    void showRoundEnd();
+    // Some recipients got the message and others not: closing loses track.
+    bool partlySent() const;
     void tellSendStopped();
     void setBusy(bool busy, const QString& status);
     void showStatus(const QString& status, bool failure);
 
     KdeConnect connection_;
+    SendRound round_;
+    QFormLayout* fields_;
     QLineEdit* numberEdit_;
     QLabel* recipientNameLabel_;
+    QPushButton* addButton_;
     RecipientCompleter* completer_;
+    RecipientList* recipientList_;
     QComboBox* deviceCombo_;
     QLabel* costLabel_;
+    QLabel* totalCostLabel_;
     QLabel* firstLineLabel_;
     NoticeLabel* statusLabel_;
     QPushButton* sendButton_;
@@ -78,6 +118,13 @@ private:
     int parts_ = 0;
     QString lastDevice_;
     QString sendingTo_;
+    // The list's rows in the round that runs, by the round's index.
+    QList<int> roundRows_;
+    // The numbers (as keys) the message was handed over to in this dialog.
+    QSet<QString> handedOver_;
+    bool roundStopped_ = false;
+    // A close by the program, not by the user, asks nothing.
+    bool closingQuietly_ = false;
     QList<addressbook::Entry> addressBook_;
     // The names of the numbers offered, by number key, for a number typed
     // in full; the one chosen wins while its number stays.

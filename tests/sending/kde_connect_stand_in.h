@@ -32,6 +32,13 @@ public:
         write("send-mode", sendMode);
     }
 
+    // How the sends to that number (as handed over) answer, whatever
+    // answer() said.
+    void answerSendsTo(const QString& number, const QByteArray& sendMode) const
+    {
+        write("send-mode-" + number, sendMode);
+    }
+
     // Ends a call of the mode "wait", which then succeeds.
     void release() const { write("release", QByteArray()); }
 

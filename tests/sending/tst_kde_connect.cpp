@@ -27,6 +27,8 @@ private slots:
     void sendsAsArguments();
     void failures_data();
     void failures();
+    void checksReach_data();
+    void checksReach();
     void notInstalled();
     void oneArgumentLimit_data();
     void oneArgumentLimit();
@@ -125,7 +127,6 @@ void TestKdeConnect::sendsAsArguments()
     QVERIFY(sent.wait());
     QCOMPARE(standIn.calls(),
              (QList<QStringList>{
-                 kList,
                  {"--device", "xyz789", "--destination", "+421903123456", "--send-sms",
                   QString::fromUtf8("Ahoj \"Jano\" 'x';\nzajtra $(rm -rf ~) `id` čaj")}}));
 }
@@ -133,53 +134,79 @@ void TestKdeConnect::sendsAsArguments()
 void TestKdeConnect::failures_data()
 {
     using Failure = KdeConnect::Failure;
-    QTest::addColumn<QByteArray>("listMode");
-    QTest::addColumn<QByteArray>("sendMode");
+    QTest::addColumn<QString>("step"); // the phone checked, or the text sent
+    QTest::addColumn<QByteArray>("mode");
     QTest::addColumn<KdeConnect::Failure>("failure");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<int>("calls");
     QTest::newRow("no phone within reach")
-        << QByteArray("none") << QByteArray("ok") << Failure::NoDevice << "" << 0 << 1;
-    QTest::newRow("listing: KDE Connect not running")
-        << QByteArray("error") << QByteArray("ok") << Failure::NotRunning
-        << "error: the KDE Connect daemon is not running" << 1 << 1;
+        << "check" << QByteArray("none") << Failure::NoDevice << "" << 0;
+    QTest::newRow("check: KDE Connect not running")
+        << "check" << QByteArray("error") << Failure::NotRunning
+        << "error: the KDE Connect daemon is not running" << 1;
     QTest::newRow("send: KDE Connect not running")
-        << QByteArray("devices") << QByteArray("error") << Failure::NotRunning
-        << "error: the KDE Connect daemon is not running" << 1 << 2;
+        << "send" << QByteArray("error") << Failure::NotRunning
+        << "error: the KDE Connect daemon is not running" << 1;
     QTest::newRow("no session bus")
-        << QByteArray("devices") << QByteArray("nobus") << Failure::NoSessionBus
-        << "error: Not connected to D-Bus server" << 1 << 2;
+        << "send" << QByteArray("nobus") << Failure::NoSessionBus
+        << "error: Not connected to D-Bus server" << 1;
     QTest::newRow("exit code without a word")
-        << QByteArray("devices") << QByteArray("exit3") << Failure::CommandFailed << "" << 3 << 2;
-    QTest::newRow("listing hangs") << QByteArray("hang") << QByteArray("ok")
-                                   << Failure::ListingTimedOut << "" << 0 << 1;
-    QTest::newRow("send hangs") << QByteArray("devices") << QByteArray("hang")
-                                << Failure::SendTimedOut << "" << 0 << 2;
+        << "send" << QByteArray("exit3") << Failure::CommandFailed << "" << 3;
+    QTest::newRow("check hangs") << "check" << QByteArray("hang") << Failure::ListingTimedOut
+                                 << "" << 0;
+    QTest::newRow("send hangs") << "send" << QByteArray("hang") << Failure::SendTimedOut << ""
+                                << 0;
 }
 
 void TestKdeConnect::failures()
 {
-    QFETCH(QByteArray, listMode);
-    QFETCH(QByteArray, sendMode);
+    QFETCH(QString, step);
+    QFETCH(QByteArray, mode);
     QFETCH(KdeConnect::Failure, failure);
     QFETCH(QString, detail);
     QFETCH(int, exitCode);
-    QFETCH(int, calls);
     KdeConnectStandIn standIn;
-    standIn.answer(listMode, sendMode);
+    standIn.answer(mode, mode);
     KdeConnect connection;
     connection.setTimeout(500);
     QSignalSpy failed(&connection, &KdeConnect::failed);
-    QSignalSpy sent(&connection, &KdeConnect::sent);
-    connection.sendSms("abc123", "0903123456", "text");
+    QSignalSpy succeeded(&connection, step == u"check" ? &KdeConnect::reachable : &KdeConnect::sent);
+    if (step == u"check")
+        connection.checkReach("abc123");
+    else
+        connection.sendSms("abc123", "0903123456", "text");
     QVERIFY(failed.wait(5000));
     QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), failure);
     QCOMPARE(failed.first().at(1).toString(), detail);
     QCOMPARE(failed.first().at(2).toInt(), exitCode);
-    QCOMPARE(sent.size(), 0);
-    QCOMPARE(standIn.calls().size(), calls);
+    QCOMPARE(succeeded.size(), 0);
+    QCOMPARE(standIn.calls().size(), 1);
     QVERIFY(!connection.isBusy());
+}
+
+void TestKdeConnect::checksReach_data()
+{
+    QTest::addColumn<QString>("deviceId");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("listed") << "xyz789" << true;
+    QTest::newRow("not listed") << "def456" << false;
+    QTest::newRow("a listed name is no id") << "Pixel" << false;
+}
+
+void TestKdeConnect::checksReach()
+{
+    QFETCH(QString, deviceId);
+    QFETCH(bool, reachable);
+    KdeConnectStandIn standIn;
+    KdeConnect connection;
+    QSignalSpy reached(&connection, &KdeConnect::reachable);
+    QSignalSpy failed(&connection, &KdeConnect::failed);
+    connection.checkReach(deviceId);
+    QTRY_VERIFY(!reached.isEmpty() || !failed.isEmpty());
+    QCOMPARE(reached.size(), reachable ? 1 : 0);
+    if (!reachable)
+        QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::NoDevice);
+    QCOMPARE(standIn.calls(), QList<QStringList>{kList});
 }
 
 void TestKdeConnect::notInstalled()
@@ -248,11 +275,11 @@ void TestKdeConnect::realProgramWithoutDaemon()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("no-bus").toLocal8Bit());
     KdeConnect connection;
     QSignalSpy failed(&connection, &KdeConnect::failed);
-    QSignalSpy sent(&connection, &KdeConnect::sent);
-    connection.sendSms("abc123", "0903123456", "text");
+    QSignalSpy reached(&connection, &KdeConnect::reachable);
+    connection.checkReach("abc123");
     QVERIFY(failed.wait(KdeConnect::kTimeoutMs + 5000));
     qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
-    QCOMPARE(sent.size(), 0);
+    QCOMPARE(reached.size(), 0);
     const auto failure = failed.first().at(0).value<KdeConnect::Failure>();
     QVERIFY(failure == KdeConnect::Failure::NoDevice ||
             failure == KdeConnect::Failure::CommandFailed);

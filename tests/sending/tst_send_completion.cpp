@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStringEncoder>
+#include <QTreeWidget>
 
 namespace {
 
@@ -190,8 +191,17 @@ void TestSendCompletion::chosenNameSends()
         QVERIFY(dialog->isVisible());
         QCOMPARE(standIn->calls().size(), 1);
 
-        // Enter in the field is "Poslať".
+        // Enter in the field adds the recipient, named, to the list.
         press(field, Qt::Key_Return);
+        auto* list = dialog->findChild<QTreeWidget*>("sendRecipientList");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), name);
+        QCOMPARE(list->topLevelItem(0)->text(1), number);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(standIn->calls().size(), 1);
+
+        QTest::mouseClick(dialog->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
         QTRY_VERIFY(standIn->calls().last().contains("--send-sms"));
         QCOMPARE(standIn->calls().last(),
                  (QStringList{"--device", "abc123", "--destination", sent, "--send-sms", "Ahoj"}));

@@ -314,13 +314,14 @@ void TestSendDialog::outcomes()
                                             "--send-sms", "Ahoj"}));
 
     // Enter after the hand-over closes the dialog; after a failure it tries
-    // again.
+    // again, but not after no answer: the message may have gone out.
+    const bool retried = !used && sendMode != "hang";
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     QCOMPARE(dialog->isVisible(), !used);
-    if (used)
-        QCOMPARE(standIn->calls().size(), calls.size());
-    else
+    if (retried)
         QTRY_VERIFY(standIn->calls().size() > calls.size());
+    else
+        QCOMPARE(standIn->calls().size(), calls.size());
 }
 
 void TestSendDialog::sendOutlivesHidingAndMinimising_data()

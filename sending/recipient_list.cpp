@@ -1,0 +1,196 @@
+#include "recipient_list.h"
+
+#include "phonebook/contact_import.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QStyle>
+
+namespace {
+
+enum Column { NameColumn, NumberColumn, StateColumn };
+enum Role { NumberRole = Qt::UserRole + 1, StateRole };
+
+// Rows shown before the list scrolls.
+constexpr int kVisibleRows = 6;
+
+const QString kMayHaveGot = QStringLiteral(
+    "KDE Connect neodpovedal včas, správa už mohla odísť. Ak ju pošlete znova, môže prísť "
+    "dvakrát; preto nie je zaškrtnutý.");
+
+QString stateText(SendRound::State state)
+{
+    switch (state) {
+    case SendRound::State::Waiting:
+        return QStringLiteral("Čaká");
+    case SendRound::State::Sending:
+        return QStringLiteral("Posiela sa…");
+    case SendRound::State::HandedOver:
+        return QStringLiteral("Odovzdaná");
+    case SendRound::State::Failed:
+        return QStringLiteral("Zlyhala");
+    case SendRound::State::TimedOut:
+        return QStringLiteral("Bez odpovede, možno odovzdaná");
+    case SendRound::State::NotReached:
+        return QStringLiteral("Neposlaná");
+    }
+    return {};
+}
+
+} // namespace
+
+RecipientList::RecipientList(QWidget* parent)
+    : QTreeWidget(parent)
+    , removeAction_(new QAction(QStringLiteral("Odstrániť z príjemcov"), this))
+{
+    setObjectName(QStringLiteral("sendRecipientList"));
+    setAccessibleName(QStringLiteral("Príjemcovia"));
+    setHeaderLabels({QStringLiteral("Meno"), QStringLiteral("Tel.číslo"), QStringLiteral("Stav")});
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(ExtendedSelection);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(true);
+    header()->setSectionsMovable(false);
+    setColumnWidth(NameColumn, 150);
+    setColumnWidth(NumberColumn, 110);
+    setMinimumWidth(450);
+    setFixedHeight(header()->sizeHint().height() + kVisibleRows * sizeHintForRow(0) +
+                   2 * frameWidth());
+
+    removeAction_->setObjectName(QStringLiteral("removeRecipientAction"));
+    removeAction_->setShortcut(QKeySequence::Delete);
+    removeAction_->setShortcutContext(Qt::WidgetShortcut);
+    removeAction_->setShortcutVisibleInContextMenu(true);
+    connect(removeAction_, &QAction::triggered, this, &RecipientList::removeSelected);
+    addAction(removeAction_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == NameColumn)
+            emit recipientsChanged();
+    });
+}
+
+bool RecipientList::add(const QString& name, const QString& shown, const QString& number)
+{
+    if (contains(number))
+        return false;
+    auto* item = new QTreeWidgetItem({name, shown, QString()});
+    item->setData(NameColumn, NumberRole, number);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (ticking_) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(NameColumn, Qt::Checked);
+    }
+    {
+        // One change for the new row, told below.
+        const QSignalBlocker quiet(this);
+        addTopLevelItem(item);
+        setState(size() - 1, SendRound::State::Waiting);
+    }
+    scrollToItem(item);
+    emit recipientsChanged();
+    return true;
+}
+
+bool RecipientList::contains(const QString& number) const
+{
+    const QString key = contactimport::numberKey(number);
+    for (int row = 0; row < size(); ++row) {
+        if (contactimport::numberKey(this->number(row)) == key)
+            return true;
+    }
+    return false;
+}
+
+void RecipientList::clearRecipients()
+{
+    clear();
+    ticking_ = false;
+    emit recipientsChanged();
+}
+
+QString RecipientList::number(int row) const
+{
+    return topLevelItem(row)->data(NameColumn, NumberRole).toString();
+}
+
+QString RecipientList::label(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item->text(NameColumn).isEmpty() ? item->text(NumberColumn) : item->text(NameColumn);
+}
+
+SendRound::State RecipientList::state(int row) const
+{
+    return static_cast<SendRound::State>(topLevelItem(row)->data(NameColumn, StateRole).toInt());
+}
+
+void RecipientList::setState(int row, SendRound::State state, const QString& reason,
+                             const QString& detail)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    item->setData(NameColumn, StateRole, static_cast<int>(state));
+    item->setText(StateColumn, reason.isEmpty() ? stateText(state)
+                                                : stateText(state) + QStringLiteral(": ") + reason);
+    item->setToolTip(StateColumn, state == SendRound::State::TimedOut ? kMayHaveGot : detail);
+    item->setIcon(StateColumn, state == SendRound::State::TimedOut
+                                   ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                                   : QIcon());
+    if (state == SendRound::State::Sending)
+        scrollToItem(item);
+}
+
+QList<int> RecipientList::rowsToSend() const
+{
+    QList<int> rows;
+    for (int row = 0; row < size(); ++row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        if (state(row) == SendRound::State::HandedOver)
+            continue;
+        if (item->flags().testFlag(Qt::ItemIsUserCheckable) &&
+            item->checkState(NameColumn) != Qt::Checked)
+            continue;
+        rows << row;
+    }
+    return rows;
+}
+
+void RecipientList::offerRetry()
+{
+    const QSignalBlocker quiet(this);
+    ticking_ = true;
+    for (int row = 0; row < size(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        const SendRound::State state = this->state(row);
+        if (state == SendRound::State::HandedOver) {
+            // Never again in this dialog: nothing to tick.
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            item->setData(NameColumn, Qt::CheckStateRole, QVariant());
+            continue;
+        }
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(NameColumn, state == SendRound::State::TimedOut ? Qt::Unchecked
+                                                                          : Qt::Checked);
+        item->setToolTip(NameColumn, state == SendRound::State::TimedOut ? kMayHaveGot : QString());
+    }
+    viewport()->update();
+}
+
+void RecipientList::setRemovable(bool removable)
+{
+    removeAction_->setEnabled(removable);
+}
+
+void RecipientList::removeSelected()
+{
+    const QList<QTreeWidgetItem*> chosen = selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const int firstRow = indexOfTopLevelItem(chosen.first());
+    qDeleteAll(chosen);
+    if (size() > 0)
+        setCurrentItem(topLevelItem(qMin(firstRow, size() - 1)));
+    emit recipientsChanged();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The send dialog's recipients: name, number and how the message fared with
+// each. A number is there once, compared as the number check compares them
+// (the last 9 digits). After a round, the ones to send to again are ticked:
+// those that failed or were not reached; those that timed out carry a
+// warning and are left for the user to tick.
+
+#include "sending/send_round.h"
+
+#include <QList>
+#include <QTreeWidget>
+
+class QAction;
+
+class RecipientList : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit RecipientList(QWidget* parent = nullptr);
+
+    // number: as KDE Connect takes it (checked digits); shown: as typed.
+    // False when the number is there already.
+    bool add(const QString& name, const QString& shown, const QString& number);
+    bool contains(const QString& number) const;
+    void clearRecipients();
+
+    int size() const { return topLevelItemCount(); }
+    QString number(int row) const;
+    // The name, or the number when there is none.
+    QString label(int row) const;
+    SendRound::State state(int row) const;
+    // reason: a few words in the list; detail: all of it, on hover.
+    void setState(int row, SendRound::State state, const QString& reason = QString(),
+                  const QString& detail = QString());
+
+    // The rows the next round goes to: all but those handed over, and after
+    // a round only the ticked ones.
+    QList<int> rowsToSend() const;
+    // After a round: tick the ones to try again, warn on those that may have
+    // got it.
+    void offerRetry();
+    // Removing is for between rounds.
+    void setRemovable(bool removable);
+
+signals:
+    // Added, removed, or ticked.
+    void recipientsChanged();
+
+private:
+    void removeSelected();
+
+    QAction* removeAction_;
+    // Ticks are shown once a round has been sent.
+    bool ticking_ = false;
+};
