@@ -634,8 +634,9 @@ void SendDialog::showRoundEnd()
                                         "telefón %1.")
                              .arg(phone)
                        : QStringLiteral("Správa bola odovzdaná KDE Connect na odoslanie cez "
-                                        "telefón %1 pre všetkých %2.")
-                             .arg(phone, recipientCount(int(rows.size()))),
+                                        "telefón %1 všetkým %2 príjemcom.")
+                             .arg(phone)
+                             .arg(rows.size()),
                    false);
         // Enter now closes: a second press must not send the message again.
         cancelButton_->setDefault(true);

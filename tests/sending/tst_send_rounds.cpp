@@ -1,0 +1,322 @@
+// One text to several recipients in the send dialog, against the stand-in for
+// KDE Connect: the exact commands of each round, in their order, and what the
+// list shows for each recipient at its end; the retry, the stop, and the rule
+// that no one is sent the message twice.
+
+#include "kde_connect_stand_in.h"
+
+#include "editor/modal_answers.h"
+#include "sending/send_dialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QStringList kList = {"--list-available", "--id-name-only"};
+
+QStringList sendTo(const QString& number)
+{
+    return {"--device", "abc123", "--destination", number, "--send-sms", "Ahoj"};
+}
+
+const QString kA = QStringLiteral("0901111111");
+const QString kB = QStringLiteral("0902222222");
+const QString kC = QStringLiteral("0903333333");
+
+} // namespace
+
+class TestSendRounds : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rounds_data();
+    void rounds();
+    void listShownOnceItHoldsSomeone();
+    void removedWithDeleteOrItsMenu();
+    void handedOverNeverAgain();
+    void closingAsksWhileSomeAreUnreached_data();
+    void closingAsksWhileSomeAreUnreached();
+
+private:
+    template <typename T> T* find(const char* name) const
+    {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+    QTreeWidget* list() const { return find<QTreeWidget>("sendRecipientList"); }
+    QLineEdit* field() const { return find<QLineEdit>("sendNumberEdit"); }
+    QString status() const { return find<QLabel>("sendStatusLabel")->text(); }
+    // What the list shows: "number: state" for each recipient.
+    QStringList shown() const;
+    void open();
+    // Typed into the number field and added with Enter.
+    void add(const QString& number);
+    void clickSend();
+    void waitForRoundEnd();
+
+    std::unique_ptr<KdeConnectStandIn> standIn;
+    std::unique_ptr<SendDialog> dialog;
+};
+
+void TestSendRounds::init()
+{
+    standIn = std::make_unique<KdeConnectStandIn>();
+    dialog = std::make_unique<SendDialog>();
+    dialog->setTimeout(500);
+}
+
+void TestSendRounds::cleanup()
+{
+    dialog.reset();
+    standIn.reset();
+}
+
+QStringList TestSendRounds::shown() const
+{
+    QStringList rows;
+    for (int row = 0; row < list()->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list()->topLevelItem(row);
+        rows << item->text(1) + ": " + item->text(2);
+    }
+    return rows;
+}
+
+void TestSendRounds::open()
+{
+    dialog->setMessage(QString(), "Ahoj", sms::costOf(u"Ahoj"));
+    dialog->show();
+    QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
+    field()->setFocus();
+}
+
+void TestSendRounds::add(const QString& number)
+{
+    field()->setText(number);
+    QTest::keyClick(field(), Qt::Key_Return);
+}
+
+void TestSendRounds::clickSend()
+{
+    QTest::mouseClick(find<QPushButton>("sendButton"), Qt::LeftButton);
+}
+
+void TestSendRounds::waitForRoundEnd()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("sendButton")->isEnabled(), 10000);
+}
+
+void TestSendRounds::rounds_data()
+{
+    QTest::addColumn<QStringList>("added");    // each typed, then Enter
+    QTest::addColumn<QString>("left");         // in the field at "Poslať"
+    QTest::addColumn<QStringList>("answers");  // "number=mode" for its sends
+    QTest::addColumn<QString>("then");         // "Storno" during B's send, or "retry"
+    QTest::addColumn<QList<QStringList>>("calls");
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<QString>("says");
+
+    const QString handedOver = QString::fromUtf8("Odovzdaná");
+    QTest::newRow("all handed over")
+        << QStringList{kA, kB} << kC << QStringList{} << ""
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), sendTo(kC)}
+        << QStringList{kA + ": " + handedOver, kB + ": " + handedOver, kC + ": " + handedOver}
+        << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7 "
+                             "všetkým 3 príjemcom.");
+    // The phone is checked again after the failure, before the next send.
+    QTest::newRow("one failing in the middle")
+        << QStringList{kA, kB, kC} << "" << QStringList{kB + "=exit3"} << ""
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), kList, sendTo(kC)}
+        << QStringList{kA + ": " + handedOver,
+                       kB + ": " + QString::fromUtf8("Zlyhala: kdeconnect-cli skončil s chybou 3"),
+                       kC + ": " + handedOver}
+        << QString::fromUtf8("Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
+                             "Zlyhala pre: 0902222222.\n"
+                             "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
+    QTest::newRow("one hanging past the time limit")
+        << QStringList{kA, kB, kC} << "" << QStringList{kB + "=hang"} << ""
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), kList, sendTo(kC)}
+        << QStringList{kA + ": " + handedOver,
+                       kB + ": " + QString::fromUtf8("Bez odpovede, možno odovzdaná"),
+                       kC + ": " + handedOver}
+        << QString::fromUtf8("Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
+                             "Bez odpovede, možno odovzdaná: 0902222222. Ak ju pošlete znova, "
+                             "môže prísť dvakrát.\n"
+                             "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
+    // The send that runs ends as it ends; C's never starts.
+    QTest::newRow("Storno during the round")
+        << QStringList{kA, kB, kC} << "" << QStringList{kB + "=wait"} << "Storno"
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB)}
+        << QStringList{kA + ": " + handedOver, kB + ": " + handedOver,
+                       kC + ": " + QString::fromUtf8("Neposlaná")}
+        << QString::fromUtf8("Posielanie bolo zastavené.\n"
+                             "Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
+                             "Neposlaná: 0903333333.\n"
+                             "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
+    // "Poslať" after the round goes to B alone.
+    QTest::newRow("a retry sends only to the failed one")
+        << QStringList{kA, kB, kC} << "" << QStringList{kB + "=exit3"} << "retry"
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), kList, sendTo(kC), kList,
+                              sendTo(kB)}
+        << QStringList{kA + ": " + handedOver, kB + ": " + handedOver, kC + ": " + handedOver}
+        << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7.");
+    // The same number written twice more: refused in the list, and not sent
+    // again from the field.
+    QTest::newRow("a duplicate number typed in two forms")
+        << QStringList{"0901 111 111", "+421 901 111 111"} << "+421 (0)901/111-111"
+        << QStringList{} << ""
+        << QList<QStringList>{kList, kList, sendTo(kA)}
+        << QStringList{"0901 111 111: " + handedOver}
+        << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7.");
+}
+
+void TestSendRounds::rounds()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, left);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, then);
+    QFETCH(QList<QStringList>, calls);
+    QFETCH(QStringList, states);
+    QFETCH(QString, says);
+    open();
+    for (const QString& number : added)
+        add(number);
+    field()->setText(left);
+    for (const QString& answer : answers)
+        standIn->answerSendsTo(answer.section(u'=', 0, 0), answer.section(u'=', 1).toLatin1());
+
+    ModalAnswers none;
+    clickSend();
+    if (then == u"Storno") {
+        QTRY_VERIFY(standIn->hungCallRuns());
+        QTest::mouseClick(find<QPushButton>("sendCancelButton"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        standIn->release();
+    }
+    waitForRoundEnd();
+    if (then == u"retry") {
+        standIn->answerSendsTo(kB, "ok");
+        clickSend();
+        waitForRoundEnd();
+    }
+    QCOMPARE(standIn->calls(), calls);
+    QCOMPARE(shown(), states);
+    QCOMPARE(status(), says);
+    QCOMPARE(none.unexpected, QStringList());
+}
+
+void TestSendRounds::listShownOnceItHoldsSomeone()
+{
+    open();
+    QVERIFY(!list()->isVisible());
+    QVERIFY(!find<QLabel>("sendTotalCostLabel")->isVisible());
+    add("0901 111 111");
+    QVERIFY(list()->isVisible());
+    QCOMPARE(field()->text(), QString());
+    // "Pridať" adds as Enter does.
+    field()->setText("0902 222 222");
+    QTest::mouseClick(find<QPushButton>("sendAddButton"), Qt::LeftButton);
+    QCOMPARE(shown(), (QStringList{"0901 111 111: Čaká", "0902 222 222: Čaká"}));
+    // A number still typed counts; one that is not a number does not.
+    auto* total = find<QLabel>("sendTotalCostLabel");
+    QVERIFY(total->isVisible());
+    QCOMPARE(total->text(), QString::fromUtf8("2 príjemcovia × 1 SMS = 2 SMS"));
+    field()->setText("0903 333 333");
+    QCOMPARE(total->text(), QString::fromUtf8("3 príjemcovia × 1 SMS = 3 SMS"));
+    field()->setText("0903 333");
+    QCOMPARE(total->text(), QString::fromUtf8("3 príjemcovia × 1 SMS = 3 SMS"));
+    field()->setText("abc");
+    QCOMPARE(total->text(), QString::fromUtf8("2 príjemcovia × 1 SMS = 2 SMS"));
+    // A bad number is not added, and says why.
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(list()->topLevelItemCount(), 2);
+    QVERIFY(status().startsWith(QString::fromUtf8("Telefónne číslo môže obsahovať iba číslice")));
+    QCOMPARE(standIn->calls().size(), 1);
+}
+
+void TestSendRounds::removedWithDeleteOrItsMenu()
+{
+    open();
+    for (const QString& number : {kA, kB, kC})
+        add(number);
+    list()->setFocus();
+    list()->setCurrentItem(list()->topLevelItem(1));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(shown(), (QStringList{kA + ": Čaká", kC + ": Čaká"}));
+    auto* remove = list()->findChild<QAction*>("removeRecipientAction");
+    QVERIFY(remove && list()->actions().contains(remove));
+    QCOMPARE(list()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    remove->trigger();
+    QCOMPARE(shown(), QStringList{kC + ": Čaká"});
+    list()->setCurrentItem(list()->topLevelItem(0));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QVERIFY(!list()->isVisible());
+}
+
+void TestSendRounds::handedOverNeverAgain()
+{
+    open();
+    add(kA);
+    add(kB);
+    standIn->answerSendsTo(kB, "exit3");
+    clickSend();
+    waitForRoundEnd();
+    const auto calls = standIn->calls();
+    // A got it: no tick to send again, nor a way back in.
+    QCOMPARE(list()->topLevelItem(0)->data(0, Qt::CheckStateRole), QVariant());
+    QCOMPARE(list()->topLevelItem(1)->checkState(0), Qt::Checked);
+    add("+421 901 111 111");
+    QCOMPARE(status(),
+             QString::fromUtf8("Číslu +421 901 111 111 už bola správa v tomto okne odovzdaná."));
+    // Not even once its row is gone.
+    list()->setFocus();
+    list()->setCurrentItem(list()->topLevelItem(0));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    add(kA);
+    QCOMPARE(status(), QString::fromUtf8("Číslu 0901111111 už bola správa v tomto okne odovzdaná."));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    // B unticked: nobody left to send to.
+    field()->clear();
+    list()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    clickSend();
+    QVERIFY(status().startsWith(QString::fromUtf8("Nie je komu poslať")));
+    QCOMPARE(standIn->calls(), calls);
+}
+
+void TestSendRounds::closingAsksWhileSomeAreUnreached_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No keeps it open") << "&No";
+    QTest::newRow("Yes closes") << "&Yes";
+}
+
+void TestSendRounds::closingAsksWhileSomeAreUnreached()
+{
+    QFETCH(QString, answer);
+    open();
+    add(kA);
+    add(kB);
+    add(kC);
+    standIn->answerSendsTo(kB, "exit3");
+    standIn->answerSendsTo(kC, "hang");
+    clickSend();
+    waitForRoundEnd();
+    ModalAnswers answers;
+    const auto question = answers.expectBox(answer);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(question->text,
+             QString::fromUtf8("Správa ešte nebola odovzdaná týmto príjemcom: 0902222222, "
+                               "0903333333.\nZavrieť aj tak ?"));
+    QCOMPARE(dialog->isVisible(), answer == u"&No");
+    QCOMPARE(answers.unexpected, QStringList());
+}
+
+ZELVIK_TEST(TestSendRounds)
+#include "tst_send_rounds.moc"
