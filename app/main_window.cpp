@@ -118,6 +118,8 @@ void MainWindow::connectViews()
              settingsView_->openInBrowser(address);
          });
     bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
+    bind(addressBookView_, &AddressBookView::sendToEntriesRequested,
+         [this](const QList<addressbook::Entry>& entries) { sendViaPhone(entries); });
 
     bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
     bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
@@ -444,15 +446,17 @@ void MainWindow::makeRoomForSmsLine(bool on)
     setFixedSize(kClientWidth, kClientHeight + (on ? kSmsLineHeight : 0));
 }
 
-void MainWindow::sendViaPhone()
+void MainWindow::sendViaPhone(const QList<addressbook::Entry>& recipients)
 {
     if (!sendDialog_) {
         sendDialog_ = new SendDialog(this);
         bind(sendDialog_, &SendDialog::sentThrough,
              [this](const QString& deviceId) { settings_->rememberPhone(deviceId); });
     }
-    sendDialog_->setMessage(editorView_->number(), editorView_->text(), editorView_->smsCost());
+    sendDialog_->setMessage(recipients.isEmpty() ? editorView_->number() : QString(),
+                            editorView_->text(), editorView_->smsCost());
     sendDialog_->setLastDevice(settings_->lastPhone());
     sendDialog_->setAddressBook(addressBookView_->entries());
+    sendDialog_->addRecipients(recipients);
     sendDialog_->exec();
 }

@@ -5,6 +5,7 @@
 // the settings file with what the last load got of it.
 
 #include "gateways/setting_states.h"
+#include "phonebook/address_book_format.h"
 #include "toolkit/handler_gate.h"
 #include "toolkit/view_stack.h"
 
@@ -109,7 +110,8 @@ private:
     void makeRoomForSmsLine(bool on);
     // The send dialog with the editor's number and text, the phone used
     // last offered first; a phone that took a message is remembered at once.
-    void sendViaPhone();
+    // To the number in the editor, or to these recipients.
+    void sendViaPhone(const QList<addressbook::Entry>& recipients = {});
 
     // Closed when the window goes: its controls still signal meanwhile.
     HandlerGate gate_;

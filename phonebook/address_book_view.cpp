@@ -120,6 +120,9 @@ void AddressBookView::addContextActions()
     addContextAction(QStringLiteral("Importovať kontakty z telefónu"), "importPhoneContactsAction",
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
                      &AddressBookView::importPhoneContacts);
+    addContextAction(QStringLiteral("Poslať vybraným…"), "sendToSelectedAction",
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+                     &AddressBookView::sendToSelected);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -185,6 +188,17 @@ QList<addressbook::Entry> AddressBookView::entries() const
     for (int row = 1; row < rows; ++row)
         entries.append({grid_->cellText(0, row), grid_->cellText(1, row)});
     return entries;
+}
+
+void AddressBookView::sendToSelected()
+{
+    QList<int> rows = grid_->markedRows();
+    if (rows.isEmpty())
+        rows = {grid_->currentGridRow()};
+    QList<addressbook::Entry> chosen;
+    for (int row : std::as_const(rows))
+        chosen.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    emit sendToEntriesRequested(chosen);
 }
 
 void AddressBookView::save() const

@@ -68,6 +68,9 @@ public:
 signals:
     // "OK": the entries are confirmed, before they are saved.
     void confirmed();
+    // "Poslať vybraným…": to send the text to these entries, the marked
+    // rows' or else the current row's.
+    void sendToEntriesRequested(const QList<addressbook::Entry>& entries);
     // Back to the editor view, after "OK" or "Storno".
     void closeRequested();
 
@@ -85,6 +88,7 @@ private:
     void showEntries(const QList<addressbook::Entry>& entries);
     // The entries into the rows from firstRow on, which are there.
     void setEntryTexts(int firstRow, const QList<addressbook::Entry>& entries);
+    void sendToSelected();
     void addEntry();
     void deleteEntry();
     void confirm();

@@ -233,6 +233,7 @@ void SendDialog::setMessage(const QString& number, const QString& text, const sm
 {
     recipientList_->clearRecipients();
     handedOver_.clear();
+    pendingNotice_.clear();
     numberEdit_->setText(number);
     text_ = text;
     parts_ = cost.parts;
@@ -266,10 +267,12 @@ void SendDialog::addRecipients(const QList<addressbook::Entry>& entries)
         else
             recipientList_->add(entry.name, entry.number.trimmed(), number.number);
     }
-    if (!withoutNumber.isEmpty())
-        showStatus(QStringLiteral("Bez platného telefónneho čísla, vynechaní: %1.")
-                       .arg(withoutNumber.join(QStringLiteral(", "))),
-                   true);
+    if (withoutNumber.isEmpty())
+        return;
+    pendingNotice_ = QStringLiteral("Bez platného telefónneho čísla, vynechaní: %1.")
+                         .arg(withoutNumber.join(QStringLiteral(", ")));
+    if (isVisible() && !connection_.isBusy())
+        showStatus(std::exchange(pendingNotice_, QString()), true);
 }
 
 void SendDialog::setTimeout(int milliseconds)
@@ -380,6 +383,8 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
     offerRecipients();
     if (devices.isEmpty())
         showStatus(failureText(KdeConnect::Failure::NoDevice, 0), true);
+    else if (!pendingNotice_.isEmpty())
+        showStatus(std::exchange(pendingNotice_, QString()), true);
 }
 
 void SendDialog::offerRecipients()

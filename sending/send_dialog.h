@@ -123,6 +123,8 @@ private:
     // The numbers (as keys) the message was handed over to in this dialog.
     QSet<QString> handedOver_;
     bool roundStopped_ = false;
+    // Said once the phones are listed, which the opening dialog shows first.
+    QString pendingNotice_;
     // A close by the program, not by the user, asks nothing.
     bool closingQuietly_ = false;
     QList<addressbook::Entry> addressBook_;

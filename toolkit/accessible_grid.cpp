@@ -108,7 +108,8 @@ public:
     int rowExtent() const override { return 1; }
     bool isSelected() const override
     {
-        return isValid() && grid_->selectionModel()->isSelected(modelIndex());
+        return isValid() && (grid_->selectionModel()->isSelected(modelIndex()) ||
+                             grid_->isRowMarked(line_));
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -142,6 +143,8 @@ public:
         constexpr qsizetype kShownLength = 1000;
         if (option->text.size() > kShownLength)
             option->text.truncate(kShownLength);
+        if (grid_->isRowMarked(index.row() + 1))
+            option->state |= QStyle::State_Selected;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -195,9 +198,18 @@ StringGrid::StringGrid(int columnCount, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->viewport()->installEventFilter(this);
+    // Marks are of rows as they stand; a row gone takes them all.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &StringGrid::clearMarks);
+    connect(model(), &QAbstractItemModel::modelReset, this, &StringGrid::clearMarks);
     for (int column = 0; column < columnCount; ++column)
         setHorizontalHeaderItem(column, new QTableWidgetItem);
     selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+StringGrid::~StringGrid()
+{
+    // The model goes after the view and tells of its rows as it goes.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void StringGrid::setCellSize(int width, int height)
@@ -265,6 +277,64 @@ void StringGrid::setCurrentGridColumn(int column)
 {
     if (column >= 0 && column < columnCount())
         moveCurrent(model()->index(qMax(currentRow(), 0), column), true);
+}
+
+QList<int> StringGrid::markedRows() const
+{
+    QList<int> rows(markedRows_.cbegin(), markedRows_.cend());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void StringGrid::clearMarks()
+{
+    if (markedRows_.isEmpty())
+        return;
+    markedRows_.clear();
+    viewport()->update();
+}
+
+bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        // The current row counts as chosen until marks are made: Ctrl adds
+        // to it, as in any list.
+        if (markedRows_.isEmpty() && row != currentGridRow())
+            markedRows_.insert(currentGridRow());
+        toggleMark(row);
+        return true;
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        const int from = markAnchor_ > 0 && markAnchor_ < gridRowCount() ? markAnchor_
+                                                                          : currentGridRow();
+        for (int marked = qMin(from, row); marked <= qMax(from, row); ++marked)
+            markedRows_.insert(marked);
+        viewport()->update();
+        return true;
+    }
+    clearMarks();
+    markAnchor_ = row;
+    return false;
+}
+
+void StringGrid::toggleMark(int row)
+{
+    const bool marked = !markedRows_.remove(row);
+    if (marked)
+        markedRows_.insert(row);
+    markAnchor_ = row;
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+        QAccessibleInterface* cell = table ? table->cellAt(row - 1, 0) : nullptr;
+        if (cell) {
+            QAccessibleEvent change(this, marked ? QAccessible::SelectionAdd
+                                                 : QAccessible::SelectionRemove);
+            change.setChild(grid->indexOfChild(cell));
+            QAccessible::updateAccessibility(&change);
+        }
+    }
 }
 
 QLineEdit* StringGrid::cellEditor() const
@@ -415,6 +485,11 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
     const bool command = hasCommandModifier(event->modifiers());
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        event->accept();
+        toggleMark(currentGridRow());
+        return;
+    }
     CursorAction move;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -516,8 +591,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
         closeCellEditor();
         return;
     }
-    if (index == currentIndex())
-        openCellEditor();
+    const bool marking = markRows(index.row() + 1, event->modifiers());
+    if (index == currentIndex()) {
+        if (!marking)
+            openCellEditor();
+    }
     else
         moveCurrent(index, false); // the press's own click follows
     emit gridClicked();

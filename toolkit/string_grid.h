@@ -21,11 +21,18 @@
 //   (the cell's text has followed it by then) and again when an open editor
 //   closes, changed or not.
 //
+// Beside its one current cell, whole entry rows can be marked, for what acts
+// on several rows at once: Ctrl+click and Ctrl+Space mark or unmark one row
+// (the first Ctrl+click marks the current row too), Shift+click marks the
+// rows from the last one clicked; a plain click clears the marks. Marking neither moves the current cell in any other way nor
+// opens an editor; fewer rows clear the marks.
+//
 // Line breaks, byte 26 and characters the code page cannot hold never enter a
 // cell from the keyboard or the clipboard, so what the cells hold can be
 // written to a line-oriented file and read back the same.
 
 #include <QPointer>
+#include <QSet>
 #include <QTableWidget>
 
 class QLineEdit;
@@ -34,6 +41,7 @@ class StringGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit StringGrid(int columnCount, QWidget* parent = nullptr);
+    ~StringGrid() override;
 
     // Width of every column and height of every row, the header's included,
     // in pixels with the line after them.
@@ -56,6 +64,11 @@ public:
     int currentGridColumn() const { return currentColumn(); }
     void setCurrentGridRow(int row);
     void setCurrentGridColumn(int column);
+
+    // Marked entry rows (grid rows), in order.
+    QList<int> markedRows() const;
+    bool isRowMarked(int row) const { return markedRows_.contains(row); }
+    void clearMarks();
 
     // The open cell editor, or none.
     QLineEdit* cellEditor() const;
@@ -99,8 +112,14 @@ private:
     void announceCurrentCell();
     // True when the key was an editor key of the grid and has been handled.
     bool editorKeyPressed(QKeyEvent* event);
+    // Ctrl toggles the row, Shift marks up to it; false for a plain press.
+    bool markRows(int row, Qt::KeyboardModifiers modifiers);
+    void toggleMark(int row);
 
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editing_;
     bool announced_ = false;
+    QSet<int> markedRows_;
+    // Where Shift+click marks from.
+    int markAnchor_ = 0;
 };

@@ -145,7 +145,8 @@ void TestContactImportView::contextMenuOffersTheImports()
     QCOMPARE(offered,
              QStringList({"importContactsAction Importovať kontakty zo súboru… Ctrl+Shift+I",
                           "importPhoneContactsAction Importovať kontakty z telefónu "
-                          "Ctrl+Shift+T"}));
+                          "Ctrl+Shift+T",
+                          "sendToSelectedAction Poslať vybraným… Ctrl+Shift+P"}));
 }
 
 void TestContactImportView::importedRows_data()

@@ -51,6 +51,9 @@ private slots:
     void programMoves();
     void mousePresses_data();
     void mousePresses();
+    void rowMarks_data();
+    void rowMarks();
+    void fewerRowsClearMarks();
     void keyboardMoves_data();
     void keyboardMoves();
     void editorOpens_data();
@@ -267,6 +270,75 @@ void TestStringGrid::mousePresses()
     }
     QCOMPARE(log, events);
     QCOMPARE(editor() != nullptr, editorOpen);
+}
+
+void TestStringGrid::rowMarks_data()
+{
+    // Each step: "click R", "ctrl R", "shift R" (column 1 of row R), or
+    // "ctrl+space".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QStringList>("events"); // of the last step
+    QTest::newRow("a plain click marks nothing")
+        << QStringList{"click 2"} << QList<int>{} << QStringList{"select 1,2", "click"};
+    // The first Ctrl+click keeps the current row with the one clicked.
+    QTest::newRow("Ctrl+click adds to the current row")
+        << QStringList{"click 2", "ctrl 4"} << QList<int>{2, 4}
+        << QStringList{"select 1,4", "click"};
+    QTest::newRow("Ctrl+click again unmarks")
+        << QStringList{"click 2", "ctrl 4", "ctrl 2"} << QList<int>{4}
+        << QStringList{"select 1,2", "click"};
+    // On the current cell itself: marked, and no editor opens.
+    QTest::newRow("Ctrl+click on the current cell")
+        << QStringList{"click 2", "ctrl 2"} << QList<int>{2} << QStringList{"click"};
+    QTest::newRow("Shift+click marks from the row clicked last")
+        << QStringList{"click 4", "shift 2"} << QList<int>{2, 3, 4}
+        << QStringList{"select 1,2", "click"};
+    QTest::newRow("a plain click clears the marks")
+        << QStringList{"click 1", "shift 3", "click 4"} << QList<int>{}
+        << QStringList{"select 1,4", "click"};
+    QTest::newRow("Ctrl+Space marks the current row, and unmarks it")
+        << QStringList{"click 3", "ctrl+space", "ctrl 1", "ctrl+space"} << QList<int>{3}
+        << QStringList{};
+}
+
+void TestStringGrid::rowMarks()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, marked);
+    QFETCH(QStringList, events);
+    fill(5);
+    for (const QString& step : steps) {
+        log.clear();
+        const int row = step.section(u' ', 1).toInt();
+        if (step == u"ctrl+space") {
+            QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+            continue;
+        }
+        const Qt::KeyboardModifiers modifiers = step.startsWith(u"ctrl")    ? Qt::ControlModifier
+                                                : step.startsWith(u"shift") ? Qt::ShiftModifier
+                                                                            : Qt::NoModifier;
+        if (modifiers != Qt::NoModifier)
+            grid->closeCellEditor();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cellCentre(1, row));
+    }
+    QCOMPARE(grid->markedRows(), marked);
+    QCOMPARE(log, events);
+    if (steps.last().startsWith(u"ctrl") || steps.last().startsWith(u"shift"))
+        QVERIFY(!editor());
+    for (int row = 1; row < 5; ++row)
+        QCOMPARE(grid->isRowMarked(row), marked.contains(row));
+}
+
+void TestStringGrid::fewerRowsClearMarks()
+{
+    fill(5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0, 3));
+    QCOMPARE(grid->markedRows(), (QList<int>{1, 3}));
+    grid->setGridRowCount(6);
+    QCOMPARE(grid->markedRows(), (QList<int>{1, 3}));
+    grid->setGridRowCount(3);
+    QCOMPARE(grid->markedRows(), QList<int>());
 }
 
 void TestStringGrid::keyboardMoves_data()
