@@ -258,6 +258,9 @@ void TestKeys::keyDoesWhatItsButtonDoes_data()
     QTest::newRow("address book, Ctrl+Shift+I: the contacts import's file dialog")
         << QStringList{"address book"} << QKeySequence("Ctrl+Shift+I") << ""
         << QStringList{"window: importContactsDialog QFileDialog"};
+    QTest::newRow("address book, Ctrl+Shift+P: the send dialog for the entry")
+        << QStringList{"address book"} << QKeySequence("Ctrl+Shift+P") << ""
+        << QStringList{"window: sendDialog SendDialog"};
     QTest::newRow("Ctrl+Shift+I: the address book's key, not here")
         << QStringList{} << QKeySequence("Ctrl+Shift+I") << "" << QStringList{};
     QTest::newRow("address book, Ctrl+O: the editor view's key, not here")
