@@ -55,8 +55,11 @@ RecipientList::RecipientList(QWidget* parent)
     setColumnWidth(NameColumn, 150);
     setColumnWidth(NumberColumn, 110);
     setMinimumWidth(450);
-    setFixedHeight(header()->sizeHint().height() + kVisibleRows * sizeHintForRow(0) +
-                   2 * frameWidth());
+    // Measured on a row, as the list is empty now.
+    addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Ag")}));
+    const int rowHeight = sizeHintForRow(0);
+    clear();
+    setFixedHeight(header()->sizeHint().height() + kVisibleRows * rowHeight + 2 * frameWidth());
 
     removeAction_->setObjectName(QStringLiteral("removeRecipientAction"));
     removeAction_->setShortcut(QKeySequence::Delete);

@@ -444,13 +444,15 @@ void SendDialog::addTypedRecipient()
     if (!number)
         return;
     const QString typed = numberEdit_->text().trimmed();
-    if (handedOver_.contains(contactimport::numberKey(*number))) {
-        showStatus(QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.").arg(typed),
-                   true);
-        return;
-    }
-    if (!recipientList_->add(nameOf(typed), typed, *number)) {
-        showStatus(QStringLiteral("Číslo %1 už je medzi príjemcami.").arg(typed), true);
+    QString refusal;
+    if (handedOver_.contains(contactimport::numberKey(*number)))
+        refusal = QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.");
+    else if (!recipientList_->add(nameOf(typed), typed, *number))
+        refusal = QStringLiteral("Číslo %1 už je medzi príjemcami.");
+    if (!refusal.isEmpty()) {
+        showStatus(refusal.arg(typed), true);
+        // The next number typed takes its place.
+        numberEdit_->selectAll();
         return;
     }
     showStatus(QString(), false);

@@ -274,6 +274,7 @@ void TestSendRounds::handedOverNeverAgain()
     add("+421 901 111 111");
     QCOMPARE(status(),
              QString::fromUtf8("Číslu +421 901 111 111 už bola správa v tomto okne odovzdaná."));
+    QCOMPARE(field()->selectedText(), QStringLiteral("+421 901 111 111"));
     // Not even once its row is gone.
     list()->setFocus();
     list()->setCurrentItem(list()->topLevelItem(0));
