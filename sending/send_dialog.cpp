@@ -533,6 +533,7 @@ void SendDialog::send()
         numbers << recipientList_->number(row);
     }
     roundStopped_ = false;
+    roundUsedPhone_ = false;
     sendingTo_ = deviceCombo_->currentData().toString();
     setBusy(true, QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
     round_.start(sendingTo_, numbers, text_);
@@ -581,8 +582,15 @@ void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failur
     } else {
         recipientList_->setState(row, state);
     }
-    if (state == SendRound::State::HandedOver)
+    if (state == SendRound::State::HandedOver) {
         handedOver_.insert(contactimport::numberKey(recipientList_->number(row)));
+        // Remembered at the first that got it, as a round may be cut short.
+        if (!roundUsedPhone_) {
+            roundUsedPhone_ = true;
+            lastDevice_ = sendingTo_;
+            emit sentThrough(sendingTo_);
+        }
+    }
     // The last outcome of one recipient is the dialog's own.
     if (roundRows_.size() == 1 &&
         (state == SendRound::State::Failed || state == SendRound::State::TimedOut))
@@ -629,10 +637,6 @@ void SendDialog::showRoundEnd()
     setBusy(false, QString());
     recipientList_->offerRetry();
     showRecipientCount();
-    if (handedOver > 0) {
-        lastDevice_ = sendingTo_;
-        emit sentThrough(sendingTo_);
-    }
     const QString phone = deviceCombo_->currentText();
     if (handedOver == rows.size()) {
         // KDE Connect tells nothing of the delivery: say no more than it knows.

@@ -50,7 +50,7 @@ public:
 
 signals:
     // A round handed the message over through that phone, to one recipient
-    // at least.
+    // at least; told once a round, at the first.
     void sentThrough(const QString& deviceId);
 
 public slots:
@@ -123,6 +123,8 @@ private:
     // The numbers (as keys) the message was handed over to in this dialog.
     QSet<QString> handedOver_;
     bool roundStopped_ = false;
+    // sentThrough() was told in this round.
+    bool roundUsedPhone_ = false;
     // Said once the phones are listed, which the opening dialog shows first.
     QString pendingNotice_;
     // A close by the program, not by the user, asks nothing.

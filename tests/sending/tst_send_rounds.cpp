@@ -190,6 +190,7 @@ void TestSendRounds::rounds()
     for (const QString& answer : answers)
         standIn->answerSendsTo(answer.section(u'=', 0, 0), answer.section(u'=', 1).toLatin1());
 
+    QSignalSpy sentThrough(dialog.get(), &SendDialog::sentThrough);
     ModalAnswers none;
     clickSend();
     if (then == u"Storno") {
@@ -207,6 +208,8 @@ void TestSendRounds::rounds()
     QCOMPARE(standIn->calls(), calls);
     QCOMPARE(shown(), states);
     QCOMPARE(status(), says);
+    // The phone is remembered once a round.
+    QCOMPARE(sentThrough.size(), then == u"retry" ? 2 : 1);
     QCOMPARE(none.unexpected, QStringList());
 }
 
