@@ -521,9 +521,12 @@ void SendDialog::send()
     }
     if (!costConfirmed(recipients))
         return;
-    if (number && !handedOver_.contains(contactimport::numberKey(*number))) {
+    // Into the list, where its state shows, unless it is there already or
+    // has had the message.
+    if (number) {
         const QString shown = numberEdit_->text().trimmed();
-        recipientList_->add(nameOf(shown), shown, *number);
+        if (!handedOver_.contains(contactimport::numberKey(*number)))
+            recipientList_->add(nameOf(shown), shown, *number);
         numberEdit_->clear();
     }
     roundRows_ = recipientList_->rowsToSend();

@@ -207,6 +207,7 @@ void TestSendRounds::rounds()
     }
     QCOMPARE(standIn->calls(), calls);
     QCOMPARE(shown(), states);
+    QCOMPARE(field()->text(), QString());
     QCOMPARE(status(), says);
     // The phone is remembered once a round.
     QCOMPARE(sentThrough.size(), then == u"retry" ? 2 : 1);
