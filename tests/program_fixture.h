@@ -86,6 +86,12 @@ template <typename T> T* control(const char* name)
     return all.isEmpty() ? nullptr : all.constFirst();
 }
 
+// A control of a dialog (or any window), by its object name.
+template <typename T> T* inDialog(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<T*>(QString::fromLatin1(name));
+}
+
 // Runs answer on the next modal window, once it is up; the code that opens the
 // window runs meanwhile as usual.
 inline void whenModal(std::function<void(QWidget*)> answer)

@@ -40,11 +40,6 @@ struct SeenDialog {
     QString status;
 };
 
-template <typename T> T* inDialog(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<T*>(QString::fromLatin1(name));
-}
-
 // Answers the next message box; the send dialog, modal itself, is left be.
 std::shared_ptr<SeenBox> answerBoxOverDialog(const QString& buttonText)
 {

@@ -28,11 +28,6 @@ struct SeenDialog {
     QString caption; // the main window's, meanwhile
 };
 
-template <typename T> T* inDialog(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<T*>(QString::fromLatin1(name));
-}
-
 // Answers the send dialog: waits for its phones, sends through the phone
 // with the given id unless it is empty, records what it showed, and closes it
 // with "Storno".
