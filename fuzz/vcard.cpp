@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,8 +36,15 @@ void checkCards(const vcard::Contents& contents)
         fuzzcheck::context() = "card " + fuzzcheck::shown(card.name);
         check(!card.name.isEmpty(), "a card has a name");
         check(!card.phones.isEmpty(), "a card has a number");
-        for (const vcard::Phone& phone : card.phones)
-            check(!phone.number.isEmpty(), "a number is never empty");
+        for (const vcard::Phone& phone : card.phones) {
+            check(std::any_of(phone.number.begin(), phone.number.end(),
+                              [](QChar c) { return c >= u'0' && c <= u'9'; }),
+                  "a number has a digit");
+            check(std::none_of(
+                      phone.number.begin(), phone.number.end(),
+                      [](QChar c) { return c != u' ' && c.category() == QChar::Separator_Space; }),
+                  "a number's spaces are plain spaces");
+        }
     }
 }
 

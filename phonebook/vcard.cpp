@@ -1,7 +1,10 @@
 #include "vcard.h"
 
+#include "toolkit/codepage.h"
+
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vcard {
@@ -10,7 +13,17 @@ namespace {
 
 // The properties a card's name and numbers come from; every other one is
 // only stepped over.
-enum class Property { Other, Begin, End, Version, FormattedName, Name, Organization, Telephone };
+enum class Property {
+    Other,
+    Begin,
+    End,
+    Version,
+    FormattedName,
+    Name,
+    Organization,
+    Telephone,
+    Agent
+};
 
 bool equalsNoCase(QByteArrayView a, QByteArrayView b)
 {
@@ -29,7 +42,7 @@ Property propertyOf(QByteArrayView name)
     } known[] = {{"BEGIN", Property::Begin},     {"END", Property::End},
                  {"VERSION", Property::Version}, {"FN", Property::FormattedName},
                  {"N", Property::Name},          {"ORG", Property::Organization},
-                 {"TEL", Property::Telephone}};
+                 {"TEL", Property::Telephone},   {"AGENT", Property::Agent}};
     for (const auto& entry : known)
         if (equalsNoCase(name, entry.name))
             return entry.property;
@@ -191,22 +204,39 @@ QByteArray decodeQuotedPrintable(QByteArrayView value)
     return bytes;
 }
 
-// The value's text in its charset; UTF-8 when none is given or the name is
-// one no converter knows.
+// Bytes of no known charset: UTF-8 when they are, else Windows-1250, which
+// older Windows programs write without naming it.
+QString decodeUnnamed(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? codepage::decode(bytes) : text;
+}
+
+// The value's text in its charset; the program's own table stands for
+// Windows-1250, so that the converter is opened only for other code pages.
 QString decodeCharset(QByteArrayView bytes, const QByteArray& charset)
 {
-    if (charset.isEmpty() || equalsNoCase(charset, "UTF-8") || equalsNoCase(charset, "UTF8"))
+    if (charset.isEmpty())
+        return decodeUnnamed(bytes);
+    if (equalsNoCase(charset, "UTF-8") || equalsNoCase(charset, "UTF8"))
         return QString::fromUtf8(bytes);
+    if (equalsNoCase(charset, "WINDOWS-1250") || equalsNoCase(charset, "CP1250"))
+        return codepage::decode(bytes);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
-        return QString::fromUtf8(bytes);
+        return decodeUnnamed(bytes);
     return decoder.decode(bytes);
 }
 
-QString decodeValue(QByteArrayView value, const Parameters& parameters)
+// A file read from UTF-16 (unicodeFile) holds Unicode text whatever charset
+// a value names; only quoted-printable bytes are still in theirs.
+QString decodeValue(QByteArrayView value, const Parameters& parameters, bool unicodeFile)
 {
     if (parameters.quotedPrintable)
         return decodeCharset(decodeQuotedPrintable(value), parameters.charset);
+    if (unicodeFile)
+        return QString::fromUtf8(value);
     return decodeCharset(value, parameters.charset);
 }
 
@@ -298,15 +328,33 @@ QString organizationName(QStringView value, bool version21)
     return joinedParts(parts, u", ");
 }
 
+// No-break, narrow and other Unicode spaces (pasted from web pages) as
+// plain spaces: the number check and the code page take only those.
+QString withPlainSpaces(QString number)
+{
+    for (QChar& c : number)
+        if (c.category() == QChar::Separator_Space)
+            c = u' ';
+    return number;
+}
+
 // A 4.0 "tel:" URI gives the number without its scheme and its parameters.
 QString telephoneNumber(QStringView value, bool version21)
 {
     const QStringView trimmed = value.trimmed();
     if (trimmed.startsWith(u"tel:", Qt::CaseInsensitive)) {
         const QStringView number = trimmed.sliced(4);
-        return number.left(number.indexOf(u';')).trimmed().toString();
+        return withPlainSpaces(number.left(number.indexOf(u';')).trimmed().toString());
     }
-    return unescaped(trimmed, version21).trimmed();
+    return withPlainSpaces(unescaped(trimmed, version21).trimmed());
+}
+
+// A TEL that is a word ("BusinessPhone", "ask Jenny") or an address
+// ("sip:jenny@example.org") is no number to send to.
+bool hasDigit(QStringView number)
+{
+    return std::any_of(number.begin(), number.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // One logical line: the property's name, parameters and value.
@@ -341,26 +389,28 @@ struct CardLines {
     QList<Phone> phones;
 };
 
-QString decodedText(const QByteArray& logicalLine)
+QString decodedText(const QByteArray& logicalLine, bool unicodeFile)
 {
     const Line line = parsedLine(logicalLine);
-    return decodeValue(line.value, line.parameters);
+    return decodeValue(line.value, line.parameters, unicodeFile);
 }
 
-QString cardName(const CardLines& card)
+QString cardName(const CardLines& card, bool unicodeFile)
 {
     if (!card.formattedName.isEmpty()) {
-        const QString name = unescaped(decodedText(card.formattedName), card.version21).trimmed();
+        const QString name =
+            unescaped(decodedText(card.formattedName, unicodeFile), card.version21).trimmed();
         if (!name.isEmpty())
             return name;
     }
     if (!card.name.isEmpty()) {
-        const QString name = spokenName(decodedText(card.name), card.version21);
+        const QString name = spokenName(decodedText(card.name, unicodeFile), card.version21);
         if (!name.isEmpty())
             return name;
     }
     if (!card.organization.isEmpty()) {
-        const QString name = organizationName(decodedText(card.organization), card.version21);
+        const QString name =
+            organizationName(decodedText(card.organization, unicodeFile), card.version21);
         if (!name.isEmpty())
             return name;
     }
@@ -369,8 +419,9 @@ QString cardName(const CardLines& card)
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes)
+    Reader(QByteArrayView bytes, bool unicodeFile)
         : bytes_(bytes)
+        , unicodeFile_(unicodeFile)
     {}
 
     Contents read();
@@ -382,14 +433,22 @@ private:
     void finishProperty();
     void takeProperty(const QByteArray& logicalLine);
     void takeCardProperty(const Line& line, const QByteArray& logicalLine);
+    void takeAgentCardProperty(const Line& line, bool isVCard);
     void beginCard();
     void endCard();
 
     QByteArrayView bytes_;
+    bool unicodeFile_;
     Contents contents_;
     bool inCard_ = false;
     bool sawCard_ = false;
     CardLines card_;
+
+    // A 2.1 AGENT holds a card of its own, written whole on the lines after
+    // it ("AGENT:BEGIN:VCARD", or "AGENT:" and then "BEGIN:VCARD"); it is no
+    // contact, and the card around it goes on after its END.
+    bool agentAwaitsCard_ = false;
+    int agentCardDepth_ = 0;
 
     // The property whose lines are being read.
     bool pending_ = false;
@@ -474,6 +533,8 @@ void Reader::startProperty(QByteArrayView line)
         return;
     }
     const Property property = propertyOf(line.first(end));
+    if (property != Property::Begin)
+        agentAwaitsCard_ = false;
     pending_ = true;
     pendingKept_ = property != Property::Other;
     pendingQuotedPrintable_ = false;
@@ -501,7 +562,16 @@ void Reader::takeProperty(const QByteArray& logicalLine)
 {
     const Line line = parsedLine(logicalLine);
     const bool isVCard = equalsNoCase(line.value.trimmed(), "VCARD");
+    if (agentCardDepth_ > 0) {
+        takeAgentCardProperty(line, isVCard);
+        return;
+    }
     if (line.property == Property::Begin && isVCard) {
+        if (agentAwaitsCard_) {
+            agentAwaitsCard_ = false;
+            agentCardDepth_ = 1;
+            return;
+        }
         beginCard();
         return;
     }
@@ -538,15 +608,38 @@ void Reader::takeCardProperty(const Line& line, const QByteArray& logicalLine)
             card_.organization = logicalLine;
         break;
     case Property::Telephone: {
-        Phone phone{telephoneNumber(decodeValue(line.value, line.parameters), card_.version21),
+        Phone phone{telephoneNumber(decodeValue(line.value, line.parameters, unicodeFile_),
+                                    card_.version21),
                     line.parameters.types};
-        if (!phone.number.isEmpty())
+        if (hasDigit(phone.number))
             card_.phones.append(std::move(phone));
+        break;
+    }
+    case Property::Agent: {
+        // A 3.0 or 4.0 agent's card is one escaped value, or a URI: skipped
+        // with the line.
+        const QByteArrayView value = line.value.trimmed();
+        if (value.isEmpty())
+            agentAwaitsCard_ = true;
+        else if (equalsNoCase(value, "BEGIN:VCARD"))
+            agentCardDepth_ = 1;
         break;
     }
     default:
         break;
     }
+}
+
+// Inside an agent's card only its own BEGIN and END count, and those of an
+// agent's card in it.
+void Reader::takeAgentCardProperty(const Line& line, bool isVCard)
+{
+    if (line.property == Property::End && isVCard)
+        --agentCardDepth_;
+    else if ((line.property == Property::Begin && isVCard) ||
+             (line.property == Property::Agent &&
+              equalsNoCase(line.value.trimmed(), "BEGIN:VCARD")))
+        ++agentCardDepth_;
 }
 
 void Reader::beginCard()
@@ -559,6 +652,7 @@ void Reader::beginCard()
     }
     inCard_ = true;
     sawCard_ = true;
+    agentAwaitsCard_ = false;
     card_ = CardLines();
 }
 
@@ -569,8 +663,8 @@ void Reader::endCard()
         ++contents_.cardsWithoutNumber;
         return;
     }
-    contents_.cards.append(
-        {cardName(card_).normalized(QString::NormalizationForm_C), std::move(card_.phones)});
+    contents_.cards.append({cardName(card_, unicodeFile_).normalized(QString::NormalizationForm_C),
+                            std::move(card_.phones)});
     card_ = CardLines();
 }
 
@@ -578,7 +672,22 @@ void Reader::endCard()
 
 Contents read(QByteArrayView bytes)
 {
-    return Reader(bytes).read();
+    // UTF-16 with its byte order mark, as some Windows tools write: read as
+    // the same text in UTF-8.
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        const QByteArrayView units = bytes.sliced(2);
+        QString text(units.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const auto first = uchar(units[2 * i]);
+            const auto second = uchar(units[2 * i + 1]);
+            text[i] = littleEndian ? QChar(char16_t(second << 8 | first))
+                                   : QChar(char16_t(first << 8 | second));
+        }
+        const QByteArray utf8 = text.toUtf8();
+        return Reader(utf8, true).read();
+    }
+    return Reader(bytes, false).read();
 }
 
 } // namespace vcard

@@ -1,7 +1,12 @@
 #pragma once
 // The names and phone numbers of vCard files (versions 2.1, 3.0 and 4.0), as
 // phones export them and as KDE Connect copies a phone's contacts. Every other
-// property, photos included, is skipped without being decoded.
+// property, photos included, is skipped without being decoded, and so is an
+// agent's card nested in a card.
+//
+// Files are UTF-8, or UTF-16 with a byte order mark. A value that names no
+// charset and is no valid UTF-8 is Windows-1250, as older Windows programs
+// write it.
 
 #include <QByteArrayView>
 #include <QList>
@@ -11,8 +16,9 @@
 namespace vcard {
 
 struct Phone {
-    // As written in the card; a 4.0 "tel:" URI without its scheme and its
-    // parameters (";ext=").
+    // As written in the card, with at least one digit (a TEL without one is
+    // left out) and every Unicode space a plain space; a 4.0 "tel:" URI
+    // without its scheme and its parameters (";ext=").
     QString number;
     // The TYPE values in their order, lower case: "cell", "home", "work",
     // "voice", "fax", "pref"…

@@ -25,6 +25,19 @@ QByteArray card(const QByteArray& lines)
     return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
 }
 
+// The text as UTF-16 with its byte order mark, as some Windows tools write it.
+QByteArray utf16(const QString& text, QSysInfo::Endian order)
+{
+    QByteArray bytes = order == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(order == QSysInfo::LittleEndian ? low : high);
+        bytes.append(order == QSysInfo::LittleEndian ? high : low);
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestVCard : public QObject {
@@ -64,6 +77,62 @@ void TestVCard::importedRows_data()
                       "FN;CHARSET=ISO-8859-2;ENCODING=QUOTED-PRINTABLE:=A9=BBastn=FD\r\n"
                       "TEL:0900\r\nEND:VCARD\r\n")
         << QStringList{QStringLiteral("Šťastný"), "0900"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("8-bit values without a charset: Windows-1250 where they are no UTF-8")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:\x8Aimkov\xE1;\xBCudmila\r\n"
+                      "FN:\xBCudmila \x8Aimkov\xE1\r\nTEL;CELL:0902 123 456\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "N;ENCODING=QUOTED-PRINTABLE:=8Eilinsk=FD;=C8estm=EDr\r\n"
+                      "TEL:0902 123 457\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=X-UNKNOWN:Pe\x9Do\r\n"
+                      "TEL:0902 123 458\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Ľudmila Šimková"),
+                       "0902 123 456",
+                       QStringLiteral("Čestmír Žilinský"),
+                       "0902 123 457",
+                       QStringLiteral("Peťo"),
+                       "0902 123 458"}
+        << QList<int>{3, 0, 0, 0, 0};
+    QTest::newRow("UTF-16 LE with a byte order mark")
+        << utf16(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ján Kováč\r\n"
+                                "TEL;TYPE=cell:0903 111 222\r\nEND:VCARD\r\n"),
+                 QSysInfo::LittleEndian)
+        << QStringList{QStringLiteral("Ján Kováč"), "0903 111 222"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("UTF-16 BE with a byte order mark: a charset named does not apply")
+        << utf16(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                "FN;CHARSET=Windows-1250:Ľudmila Šimková\r\n"
+                                "TEL;CELL:0903 111 333\r\nEND:VCARD\r\n"),
+                 QSysInfo::BigEndian)
+        << QStringList{QStringLiteral("Ľudmila Šimková"), "0903 111 333"}
+        << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("Unicode spaces in a number become plain spaces")
+        << card("FN:Web\r\nTEL;TYPE=cell:+421\xC2\xA0"
+                "905\xE2\x80\xAF"
+                "123\xE2\x80\x87"
+                "456\xC2\xA0\r\n")
+        << QStringList{"Web", "+421 905 123 456"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("a TEL without a digit is no number")
+        << card("FN:Jenny\r\nTEL;TYPE=work:BusinessPhone\r\nTEL:ask Jenny\r\n"
+                "TEL;TYPE=cell:0904 111 222\r\n") +
+               card("FN:Len SIP\r\nTEL;VALUE=uri:sip:jenny@example.org\r\nTEL:-\r\n")
+        << QStringList{"Jenny", "0904 111 222"} << QList<int>{1, 0, 1, 0, 0};
+    QTest::newRow("a 2.1 agent's card skipped, the outer card read on")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Riaditel\r\nTEL;WORK:02 111\r\n"
+                      "AGENT:BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Sekretarka\r\n"
+                      "TEL;WORK:02 222\r\nEND:VCARD\r\nTEL;CELL:0905 333\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL:0906 1\r\nAGENT:\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Zastupca\r\nTEL:0906 2\r\n"
+                      "AGENT:BEGIN:VCARD\r\nFN:Jeho zastupca\r\nEND:VCARD\r\n"
+                      "TEL:0906 3\r\nEND:VCARD\r\nFN:Veduci\r\nEND:VCARD\r\n") +
+               card("FN:Dalsi\r\nTEL:0907 1\r\n")
+        << QStringList{QStringLiteral("Riaditel (práca)"),
+                       "02 111",
+                       "Riaditel (mobil)",
+                       "0905 333",
+                       "Veduci",
+                       "0906 1",
+                       "Dalsi",
+                       "0907 1"}
+        << QList<int>{3, 0, 0, 0, 0};
     QTest::newRow("3.0 folding and escapes")
         << card("FN:Kov\xC3\xA1\xC4\x8D\\, Peter \\; Anna\\\\\r\n  z Nitry\r\n"
                 "TEL;TYPE=cell:0905 111\r\n 222\r\n")
@@ -191,11 +260,11 @@ void TestVCard::duplicates_data()
         << card("FN:Ema\r\nTEL:0905 123 456\r\n") + card("FN:Ema 2\r\nTEL:+421905123456\r\n") +
                card("FN:Ema 3\r\nTEL;TYPE=cell:0905123456\r\nTEL;TYPE=cell:0905123456\r\n")
         << QStringList{"Ema", "0905 123 456"} << QList<int>{1, 2, 0, 0, 0};
-    QTest::newRow("numbers without digits: only the same text")
+    QTest::newRow("numbers without digits: without number, not already there")
         << QStringList{"Stary", "nezname"}
         << card("FN:A\r\nTEL:nezname\r\n") + card("FN:B\r\nTEL:Nezname\r\n") +
                card("FN:C\r\nTEL:Nezname\r\n") + card("FN:D\r\nTEL:0\r\n")
-        << QStringList{"B", "Nezname", "D", "0"} << QList<int>{2, 2, 0, 0, 0};
+        << QStringList{"D", "0"} << QList<int>{1, 0, 3, 0, 0};
     QTest::newRow("the book's single empty entry")
         << QStringList{"", ""} << card("FN:Jano\r\nTEL:0910\r\n") << QStringList{"Jano", "0910"}
         << QList<int>{1, 0, 0, 0, 0};
