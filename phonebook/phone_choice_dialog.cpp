@@ -1,7 +1,10 @@
 #include "phone_choice_dialog.h"
 
+#include "toolkit/layout.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,11 +20,23 @@ QString phoneName(const QString& deviceId, const QList<KdeConnect::Device>& know
     return device == known.cend() || device->name.isEmpty() ? deviceId : device->name;
 }
 
+// A window manager titles a window in a bold font, often larger than the
+// program's, beside the window's icon and its buttons, and cuts a caption
+// that does not fit; a fixed-size window cannot be widened to read it.
+int captionWidth(const QString& caption, const QFont& font)
+{
+    QFont titleFont(font);
+    titleFont.setBold(true);
+    titleFont.setPixelSize(15);
+    constexpr int kIconAndButtons = 4 * 24;
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + kIconAndButtons;
+}
+
 } // namespace
 
 PhoneChoiceDialog::PhoneChoiceDialog(const QStringList& deviceIds,
                                      const QList<KdeConnect::Device>& known, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, kDialogWindowFlags)
 {
     setObjectName(QStringLiteral("phoneChoiceDialog"));
     setWindowTitle(QStringLiteral("Importovať kontakty z telefónu"));
@@ -43,8 +58,12 @@ PhoneChoiceDialog::PhoneChoiceDialog(const QStringList& deviceIds,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    // A question, not a window to arrange: no resizing, no maximizing.
+    // A question, not a window to arrange: no resizing, no maximizing; as
+    // wide as its whole caption needs, which the list makes up.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    const QMargins margins = layout->contentsMargins();
+    phones_->setMinimumWidth(captionWidth(windowTitle(), font()) - margins.left() -
+                             margins.right());
     layout->addWidget(label);
     layout->addWidget(phones_);
     layout->addWidget(buttons);

@@ -290,9 +290,22 @@ void TestContactImportView::phoneImport()
     start(kBook);
     openView();
     QStringList shown;
+    QString caption;
+    bool fixedSize = false;
+    int width = 0;
+    int captionNeeds = 0;
     if (chosen >= 0)
         modals->expect([&](QWidget* modal) {
             QCOMPARE(modal->objectName(), QStringLiteral("phoneChoiceDialog"));
+            caption = modal->windowTitle();
+            fixedSize = modal->minimumSize() == modal->maximumSize();
+            width = modal->width();
+            // Its whole caption in a 10 pt bold title font beside an icon
+            // and a close button.
+            QFont titleFont = modal->font();
+            titleFont.setBold(true);
+            titleFont.setPixelSize(13);
+            captionNeeds = QFontMetrics(titleFont).horizontalAdvance(caption) + 2 * 24;
             auto* combo = modal->findChild<QComboBox*>(QStringLiteral("phoneChoiceCombo"));
             QVERIFY(combo);
             for (int i = 0; i < combo->count(); ++i)
@@ -304,6 +317,12 @@ void TestContactImportView::phoneImport()
     QTest::keyClick(grid(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(modals->allAnswered());
     QCOMPARE(shown, offered);
+    if (chosen >= 0) {
+        QCOMPARE(caption, QStringLiteral("Importovať kontakty z telefónu"));
+        QVERIFY(fixedSize);
+        QVERIFY2(width >= captionNeeds,
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(captionNeeds)));
+    }
     QVERIFY(box->text.startsWith(QStringLiteral("Pridané kontakty: 1\n")));
     QCOMPARE(rows(), expected);
     QCOMPARE(kdeConnect.calls(), calls);
