@@ -64,11 +64,11 @@ screenshot: $(BUILD)/zelvik
 	tests/smoke/smoke.sh $(BUILD)/zelvik screenshots/editor-view.png
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvik_shots screenshots
 
-# The peer editors of the start-up comparison, and the damage extension that
-# its first-frame measure watches, are installed only here.
+# The peer editors of the start-up comparison are installed only here. Only
+# the program and the benchmarks are built, not the tests.
 bench:
-	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev libxdamage-dev featherpad mousepad
-	$(MAKE) BUILD=build-release BUILD_TYPE=Release build-release/zelvik
+	@scripts/ensure-packages $(TEST_PACKAGES) featherpad mousepad
+	$(MAKE) BUILD=build-release BUILD_TYPE=Release program
 	cmake --build build-release -j$(JOBS) --target benchmarks
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/run_all.sh build-release $(ROUNDS)
 
