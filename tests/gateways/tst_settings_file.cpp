@@ -23,6 +23,10 @@ QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& r
     return file.replace(line, replacement);
 }
 
+// What the close writes without a file, when nothing was changed.
+const QByteArray kFromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
+                                "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
+
 } // namespace
 
 class TestSettingsFile : public QObject {
@@ -746,8 +750,6 @@ void TestSettingsFile::smsSwitch_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QByteArray>("written");
 
-    const QByteArray fromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
-                                   "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
     // "OK" empties the page field, so the files hold no page address.
     const QByteArray stored = withLine(kTwoPages, "cborun=www.a.sk", "cborun=");
     const QByteArray on = stored + "[sms]\r\ncount=true\r\n";
@@ -761,7 +763,7 @@ void TestSettingsFile::smsSwitch_data()
     // before it.
     QTest::newRow("turned on without a file")
         << QByteArray() << QStringList{"settings", "sms", "ok"}
-        << fromScratch + "[sms]\r\ncount=true\r\n";
+        << kFromScratch + "[sms]\r\ncount=true\r\n";
     QTest::newRow("turned on and off again")
         << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
     QTest::newRow("turned on, Storno")
@@ -863,28 +865,26 @@ void TestSettingsFile::sectionsInTheirOrder_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QByteArray>("written");
 
-    const QByteArray fromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
-                                   "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
     const QByteArray sms = "[sms]\r\ncount=true\r\n";
     const QByteArray phone = "[phone]\r\ndevice=abc123\r\n";
     // Written from nothing, whichever section came first: the settings'
     // sections, then [sms], then [phone].
     QTest::newRow("phone first") << QByteArray() << QStringList{"phone abc123"}
-                                 << fromScratch + phone;
+                                 << kFromScratch + phone;
     QTest::newRow("phone, then the switch")
         << QByteArray() << QStringList{"phone abc123", "settings", "sms", "ok"}
-        << fromScratch + sms + phone;
+        << kFromScratch + sms + phone;
     QTest::newRow("the switch, then phone")
         << QByteArray() << QStringList{"settings", "sms", "ok", "phone abc123"}
-        << fromScratch + sms + phone;
+        << kFromScratch + sms + phone;
     QTest::newRow("phone, then pages")
         << QByteArray() << QStringList{"phone abc123", "settings", "page www.a.sk 160", "ok"}
-        << withLine(fromScratch, "countwww=0", "countwww=1") +
+        << withLine(kFromScratch, "countwww=0", "countwww=1") +
                "[www]\r\n0=www.a.sk\r\n[lengthsms]\r\n0=160\r\n" + phone;
     // A file keeps its lines in their order; a new section goes before the
     // first one that comes after it, and one the program does not know of
     // stays where it is.
-    const QByteArray phoneFirst = phone + "[other]\r\nx=1\r\n" + fromScratch;
+    const QByteArray phoneFirst = phone + "[other]\r\nx=1\r\n" + kFromScratch;
     QTest::newRow("phone first in the file") << phoneFirst << QStringList() << phoneFirst;
     QTest::newRow("phone first in the file, then the switch")
         << phoneFirst << QStringList{"settings", "sms", "ok"} << sms + phoneFirst;
