@@ -381,8 +381,8 @@ void Profile::write(QStringView section, QStringView key, QStringView value)
         const QByteArrayView folded =
             sectionCanMatch ? QByteArrayView(name.constData(), name.size()) : QByteArrayView("\n");
         target = placeOfNewSection(folded);
-        // At the end, after a line end; a section that follows begins on a
-        // line of its own, so the line before it has its end.
+        // The line before it gets a line end: only the file's last line can
+        // lack one.
         Section& before = sections_[target - 1];
         Line* lastLine = before.lines.isEmpty() ? (before.hasHeader ? &before.header : nullptr)
                                                 : &before.lines.back();
