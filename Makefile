@@ -14,10 +14,11 @@ BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fo
 # man page and the package (lintian); xdotool drives the installed program
 # under Xvfb; openbox is the window manager the centring test runs under; the
 # accessibility bus and pyatspi let the screen reader test walk the program as
-# a screen reader does.
+# a screen reader does; the damage extension's headers build the start-up bench,
+# which has a test of its own.
 DEB_PACKAGES = $(BUILD_PACKAGES) file dpkg-dev
 TEST_PACKAGES = $(DEB_PACKAGES) xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db \
-	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi
+	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi libxdamage-dev
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60
@@ -37,8 +38,10 @@ $(BUILD)/zelvik: FORCE
 run: $(BUILD)/zelvik
 	$(BUILD)/zelvik
 
-test: $(BUILD)/zelvik
+# The packages first: the build finds some of them (the damage extension).
+test: FORCE
 	@scripts/ensure-packages $(TEST_PACKAGES)
+	@$(MAKE) $(BUILD)/zelvik
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Installing and packaging build only the program: the tests and benchmarks
@@ -61,11 +64,11 @@ screenshot: $(BUILD)/zelvik
 	tests/smoke/smoke.sh $(BUILD)/zelvik screenshots/editor-view.png
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvik_shots screenshots
 
-# The peer editors of the start-up comparison, and the damage extension that
-# its first-frame measure watches, are installed only here.
+# The peer editors of the start-up comparison are installed only here. Only
+# the program and the benchmarks are built, not the tests.
 bench:
-	@scripts/ensure-packages $(TEST_PACKAGES) libx11-dev libxdamage-dev featherpad mousepad
-	$(MAKE) BUILD=build-release BUILD_TYPE=Release build-release/zelvik
+	@scripts/ensure-packages $(TEST_PACKAGES) featherpad mousepad
+	$(MAKE) BUILD=build-release BUILD_TYPE=Release program
 	cmake --build build-release -j$(JOBS) --target benchmarks
 	xvfb-run -a -s "-screen 0 1280x1024x24" bench/run_all.sh build-release $(ROUNDS)
 

@@ -9,6 +9,9 @@
 // First frame: the window's damage (XDamage, raw rectangles, watched from the
 // window's creation) has covered the whole window for the first time after the
 // map; what the program draws, not what the server fills in for it.
+// Windows that cannot report damage (input-only ones, and those gone before
+// the bench asks) are passed over; the X errors such a race still brings are
+// counted and shown after the figures, never fatal.
 // Started: the "READY=1" datagram on the socket that NOTIFY_SOCKET names, as
 // a service manager hears it; "-" for a program that sends none.
 //
@@ -39,9 +42,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -83,6 +88,29 @@ double peakMegabytes(pid_t pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
+}
+
+// X errors by kind (error code, request's major and minor code) and count.
+// Programs create and destroy windows as they like, so a request about one
+// of theirs may fail at any time: Xlib's default handler would end the bench.
+using ErrorKind = std::tuple<int, int, int>;
+std::map<ErrorKind, int> ignoredErrors;
+
+int recordError(Display*, XErrorEvent* error)
+{
+    ++ignoredErrors[{error->error_code, error->request_code, error->minor_code}];
+    return 0;
+}
+
+void printIgnoredErrors(Display* display)
+{
+    for (const auto& [kind, count] : ignoredErrors) {
+        const auto [code, major, minor] = kind;
+        char text[128];
+        XGetErrorText(display, code, text, sizeof text);
+        std::fprintf(stderr, "X errors ignored: %d x %s (request %d.%d)\n", count, text, major,
+                     minor);
+    }
 }
 
 // The datagram socket that a started program's NOTIFY_SOCKET names.
@@ -130,8 +158,7 @@ public:
     StartWatch(Display* display, int damageEvent)
         : display_(display)
         , damageEvent_(damageEvent)
-    {
-    }
+    {}
     ~StartWatch()
     {
         for (const auto& [window, watched] : windows_) {
@@ -152,13 +179,16 @@ public:
         if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
             watch(event.xcreatewindow.window, event.xcreatewindow.width,
                   event.xcreatewindow.height);
+        } else if (event.type == DestroyNotify) {
+            forget(event.xdestroywindow.window);
         } else if (event.type == ConfigureNotify) {
             const auto found = windows_.find(event.xconfigure.window);
             if (found != windows_.end()) {
                 found->second.width = event.xconfigure.width;
                 found->second.height = event.xconfigure.height;
             }
-        } else if (event.type == MapNotify && !event.xmap.override_redirect && !mapped()) {
+        } else if (event.type == MapNotify && !event.xmap.override_redirect && !mapped() &&
+                   !unseen_.contains(event.xmap.window)) {
             mapped_ = event.xmap.window;
             return true;
         } else if (event.type == damageEvent_ + XDamageNotify) {
@@ -177,12 +207,32 @@ private:
 
     void watch(Window window, int width, int height)
     {
+        // An input-only window has no pixels to damage: asking for its
+        // damage is an error, and its map is no frame on screen. A window
+        // already gone needs no watching.
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes) ||
+            attributes.c_class == InputOnly) {
+            unseen_.insert(window);
+            return;
+        }
         Watched watched;
         watched.damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
         watched.drawn = XCreateRegion();
         watched.width = width;
         watched.height = height;
         windows_[window] = watched;
+    }
+
+    // The server frees a destroyed window's damage with it.
+    void forget(Window window)
+    {
+        unseen_.erase(window);
+        const auto found = windows_.find(window);
+        if (found == windows_.end())
+            return;
+        XDestroyRegion(found->second.drawn);
+        windows_.erase(found);
     }
 
     bool damaged(const XDamageNotifyEvent& event)
@@ -202,6 +252,8 @@ private:
     Display* display_;
     int damageEvent_;
     std::map<Window, Watched> windows_;
+    // Windows that cannot show a frame: input-only, or gone when created.
+    std::set<Window> unseen_;
     Window mapped_ = None;
     bool framePainted_ = false;
 };
@@ -340,8 +392,8 @@ void printColumn(const Column& column, const std::vector<Program>& programs,
                  std::map<std::string, std::vector<Sample>>& samples)
 {
     std::printf("\n%s\n%-14s %10s %17s %10s %8s\n", column.title.c_str(), "program",
-                ("median " + column.unit).c_str(), ("min-max " + column.unit).c_str(),
-                "difference", "ratio");
+                ("median " + column.unit).c_str(), ("min-max " + column.unit).c_str(), "difference",
+                "ratio");
     const std::vector<double> anchor = values(samples[programs.front().name], column);
     const double anchorMedian = anchor.empty() ? NAN : median(anchor);
     for (const Program& program : programs) {
@@ -401,6 +453,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the X server has no DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(recordError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     std::map<std::string, std::vector<Sample>> samples;
@@ -415,7 +468,6 @@ int main(int argc, char* argv[])
                 samples[program.name].push_back(sample);
         }
     }
-    XCloseDisplay(display);
 
     std::printf("start-up, %d interleaved runs each (after %d warm-up rounds); differences "
                 "and ratios of medians to %s\n",
@@ -428,5 +480,7 @@ int main(int argc, char* argv[])
     };
     for (const Column& column : columns)
         printColumn(column, programs, samples);
+    printIgnoredErrors(display);
+    XCloseDisplay(display);
     return 0;
 }

@@ -68,7 +68,8 @@ public:
     // Open's work once a file is chosen: the text, the name, the caption.
     void openMessageFile(const QString& fileName);
     // Open with the file given in place of the dialog's: unsaved text is
-    // asked about first.
+    // asked about first, once the file is known to be one that can be read
+    // (else throws Error "Súbor <path> sa nedá otvoriť: <reason>").
     void openGivenFile(const QString& fileName);
     // Writes the text to the file; the text is then unmodified.
     void saveText(const QString& fileName);
@@ -100,8 +101,8 @@ private:
     void connectControls(const HandlerGate& gate);
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();
-    // The SMS line, following the switch as loaded or confirmed, shows and counts the text, and the text area marks what
-    // forces Unicode, while the switch is on.
+    // The SMS line, following the switch as loaded or confirmed, shows and counts the text, and the
+    // text area marks what forces Unicode, while the switch is on.
     void setSmsCounting(bool on);
     // The model's value shown in its control.
     void showSetting(Setting setting);

@@ -3,6 +3,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/message_format.h"
+#include "toolkit/error.h"
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
 
@@ -84,6 +85,12 @@ void EditorView::openMessage()
 
 void EditorView::openGivenFile(const QString& fileName)
 {
+    // Checked before the save question: unsaved text is not to be asked about
+    // for a file that cannot come.
+    const QString reason = messageformat::unopenableReason(fileName);
+    if (!reason.isEmpty())
+        throw Error(QStringLiteral("Súbor ") + fileName + QStringLiteral(" sa nedá otvoriť: ") +
+                    reason);
     if (!askToSaveChanges())
         return;
     openMessageFile(fileName);

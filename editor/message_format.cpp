@@ -5,6 +5,7 @@
 #include "toolkit/memo_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace messageformat {
@@ -66,6 +67,20 @@ QString readFile(const QString& path, qsizetype capacity)
     if (text.size() > capacity)
         throw exceedsCapacity();
     return text;
+}
+
+QString unopenableReason(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("neexistuje");
+    if (file.isDir())
+        return QStringLiteral("je to priečinok");
+    if (!file.isFile())
+        return QStringLiteral("nie je to obyčajný súbor");
+    if (!file.isReadable())
+        return QStringLiteral("chýba právo na čítanie");
+    return {};
 }
 
 void writeFile(const QString& path, QStringView text)

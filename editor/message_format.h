@@ -23,6 +23,11 @@ QByteArray encode(QStringView text);
 // than a full text area.
 QString readFile(const QString& path, qsizetype capacity);
 
+// Why a file given by name, not picked in the open dialog, cannot be opened,
+// in the user's words ("neexistuje"); empty when it is a readable file. A
+// FIFO or a device is refused too: reading one could wait for ever.
+QString unopenableReason(const QString& path);
+
 // Replaces the file with the text's bytes through a temporary file, so a
 // failed save leaves the former file whole. Throws Error "Cannot create file
 // <path>" when the file cannot be made, "Stream write error" when the bytes

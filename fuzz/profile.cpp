@@ -151,8 +151,13 @@ QList<Name> programNames(const Profile& profile)
         names.append({QStringLiteral("www"), QString::number(i)});
         names.append({QStringLiteral("lengthsms"), QString::number(i)});
     }
+    names.append({QStringLiteral("sms"), QStringLiteral("count")});
+    names.append({QStringLiteral("phone"), QStringLiteral("device")});
     return names;
 }
+
+// The program's sections in their order: a new one goes in its place.
+constexpr QStringView kSectionOrder[] = {u"formsetup", u"www", u"lengthsms", u"sms", u"phone"};
 
 bool sameName(const Name& a, const Name& b)
 {
@@ -161,7 +166,8 @@ bool sameName(const Name& a, const Name& b)
 }
 
 // A write into an existing key changes at most its own line; a new key or
-// section only adds lines, ending a last line that had no end.
+// section only adds lines (a section maybe before others), ending a last line
+// that had no end.
 void checkOtherLinesKept(const QByteArray& before, const QByteArray& after, bool keyExisted)
 {
     const QList<FileLine> old = linesOf(before);
@@ -285,6 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzcheck::context() =
             "in place: [" + fuzzcheck::shown(name.section) + "] " + fuzzcheck::shown(name.key);
         Profile changed(input);
+        changed.setSectionOrder(kSectionOrder);
         changed.write(name.section, name.key, newValue);
         const QByteArray saved = changed.bytes();
         const Profile reloaded(saved);

@@ -13,11 +13,18 @@ namespace {
 constexpr QStringView kFormSetup = u"formsetup";
 constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
-// A section of its own, after every other: older files stay as they were.
 constexpr QStringView kSms = u"sms";
 constexpr QStringView kSmsCount = u"count";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
+
+// The sections in the order a file written from nothing has them, whichever
+// is written first: those the settings always had, then a section for each
+// later feature. A section missing from a file goes in its place among those
+// the file has, so a file of the old program gets the new ones at its end.
+constexpr QStringView kSectionOrder[] = {
+    kFormSetup, kPages, kLengths, kSms, kPhone, u"spelling", u"numbers", u"history",
+};
 
 QString boolText(bool value)
 {
@@ -34,11 +41,18 @@ int toSettingInteger(SettingStates& states, Setting setting, const QString& text
     }
 }
 
+Profile loadForUpdate(const QString& path)
+{
+    Profile profile = Profile::loadForUpdate(path);
+    profile.setSectionOrder(kSectionOrder);
+    return profile;
+}
+
 // Writes one value at once, every other byte of the file kept.
 void saveValue(const QString& path, QStringView section, QStringView key, const QString& value,
                const std::function<void()>& beforeWrite)
 {
-    Profile profile = Profile::loadForUpdate(path);
+    Profile profile = loadForUpdate(path);
     profile.write(section, key, value);
     if (!profile.isModified())
         return;
@@ -100,7 +114,7 @@ void save(const QString& path, const Settings& settings, bool writePages,
     if (!writePages && std::ranges::none_of(kAllSettings, writes))
         return;
 
-    Profile profile = Profile::loadForUpdate(path);
+    Profile profile = loadForUpdate(path);
     if (writes(Setting::StayOnTop))
         profile.write(kFormSetup, u"top", boolText(settings.stayOnTop));
     if (writes(Setting::BrowserChoice))
@@ -119,7 +133,6 @@ void save(const QString& path, const Settings& settings, bool writePages,
             profile.write(kLengths, key, settings.pages[i].length);
         }
     }
-    // Last, so that a file written from nothing ends with its own section.
     if (writes(Setting::SmsCount))
         profile.write(kSms, kSmsCount, boolText(settings.smsCount));
     if (profile.isModified()) {

@@ -25,7 +25,7 @@ void save(const QString& path, const Settings& settings, bool writePages,
           const std::function<void()>& beforeWrite = {});
 
 // The phone the last message went through by KDE Connect, kept in a section
-// of its own at the end of the file. Neither the start-up nor the close
+// of its own after the settings' sections. Neither the start-up nor the close
 // touches it: it is read when the send dialog opens and written as soon as a
 // send succeeds, so only a user who sent through a phone gets it. A missing
 // or unreadable file or key gives an empty id.

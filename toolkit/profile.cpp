@@ -262,12 +262,39 @@ void Profile::parse()
     }
     for (Section& section : sections_)
         index(section);
+    indexSections();
+}
+
+void Profile::indexSections()
+{
     sectionIndex_.clear();
     for (qsizetype i = 1; i < sections_.size(); ++i) {
         const QByteArray name = view(sections_[i].name).toByteArray();
         if (!sectionIndex_.contains(name))
             sectionIndex_.insert(name, i);
     }
+}
+
+void Profile::setSectionOrder(std::span<const QStringView> order)
+{
+    sectionOrder_.clear();
+    for (QStringView section : order) {
+        FoldedBuffer name;
+        if (foldQuery(section, name))
+            sectionOrder_.append(QByteArray(name.constData(), name.size()));
+    }
+}
+
+qsizetype Profile::placeOfNewSection(QByteArrayView folded) const
+{
+    const qsizetype rank = sectionOrder_.indexOf(folded);
+    if (rank < 0)
+        return sections_.size();
+    // What precedes the first section stays first.
+    for (qsizetype i = 1; i < sections_.size(); ++i)
+        if (sectionOrder_.indexOf(view(sections_[i].name)) > rank)
+            return i;
+    return sections_.size();
 }
 
 void Profile::index(Section& section) const
@@ -349,26 +376,30 @@ void Profile::write(QStringView section, QStringView key, QStringView value)
     qsizetype target =
         sectionCanMatch ? findSection(QByteArrayView(name.constData(), name.size())) : -1;
     if (target < 0) {
-        // A new section at the end of the file, after a line end.
-        Section& last = sections_.back();
-        Line* lastLine =
-            last.lines.isEmpty() ? (last.hasHeader ? &last.header : nullptr) : &last.lines.back();
+        // A name the code page cannot hold is written with '?' and never
+        // matches, as in the file.
+        const QByteArrayView folded =
+            sectionCanMatch ? QByteArrayView(name.constData(), name.size()) : QByteArrayView("\n");
+        target = placeOfNewSection(folded);
+        // The line before it gets a line end: only the file's last line can
+        // lack one.
+        Section& before = sections_[target - 1];
+        Line* lastLine = before.lines.isEmpty() ? (before.hasHeader ? &before.header : nullptr)
+                                                : &before.lines.back();
         if (lastLine && lastLine->end == End::None)
             lastLine->end = End::CrLf;
         Section added;
         added.hasHeader = true;
         added.header.text = stored('[' + encodedLine(section) + ']');
         added.header.end = End::CrLf;
-        // A name the code page cannot hold is written with '?' and never
-        // matches, as in the file.
-        added.name =
-            sectionCanMatch ? stored(QByteArrayView(name.constData(), name.size())) : stored("\n");
+        added.name = stored(folded);
         index(added);
-        const QByteArray addedName = view(added.name).toByteArray();
-        if (!sectionIndex_.contains(addedName))
-            sectionIndex_.insert(addedName, sections_.size());
-        sections_.append(std::move(added));
-        target = sections_.size() - 1;
+        const bool atEnd = target == sections_.size();
+        sections_.insert(target, std::move(added));
+        if (!atEnd)
+            indexSections(); // the sections after it moved
+        else if (!sectionIndex_.contains(folded.toByteArray()))
+            sectionIndex_.insert(folded.toByteArray(), target);
     }
     Section& where = sections_[target];
 

@@ -8,7 +8,8 @@
 //   double quotes, and at most kMaxValueLength characters come back;
 // - a write replaces one key's value in place and keeps every other line
 //   byte for byte; a new key goes at the end of its section, a new section at
-//   the end of the file, each line ended by CR LF;
+//   the end of the file (or in its place by setSectionOrder), each line ended
+//   by CR LF;
 // - the bytes are Windows-1250.
 // The file is parsed once when loaded and written whole when saved.
 
@@ -20,6 +21,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <span>
 
 class Profile {
 public:
@@ -42,6 +44,11 @@ public:
     // A value is one line: line breaks in it become spaces, and characters
     // the code page cannot hold become '?'.
     void write(QStringView section, QStringView key, QStringView value);
+
+    // Where new sections go: before the first section of the file that comes
+    // later in order, else at the end. Sections that order does not name
+    // are passed over, and a new one of them goes at the end.
+    void setSectionOrder(std::span<const QStringView> order);
 
     // Whether a write changed the bytes.
     bool isModified() const { return modified_; }
@@ -87,6 +94,8 @@ private:
     qsizetype findKey(const Section& section, QByteArrayView folded) const;
     qsizetype findSection(QByteArrayView folded) const;
     const Line* findLine(QStringView section, QStringView key) const;
+    void indexSections();
+    qsizetype placeOfNewSection(QByteArrayView folded) const;
     void appendLine(QByteArray& out, const Line& line) const;
 
     QByteArray data_;  // the file's bytes
@@ -95,5 +104,6 @@ private:
     // The first section of each folded name, by its index in sections_: a
     // file of many sections is searched once per read, not section by section.
     QHash<QByteArray, qsizetype> sectionIndex_;
+    QList<QByteArray> sectionOrder_; // folded
     bool modified_ = false;
 };

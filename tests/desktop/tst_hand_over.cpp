@@ -6,8 +6,11 @@
 #include "program_fixture.h"
 
 #include "app/hand_over.h"
+#include "editor/modal_answers.h"
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
+
+#include <sys/stat.h>
 
 using handover::MessageReader;
 using Request = MessageReader::Request;
@@ -80,6 +83,8 @@ private slots:
     void cleanup() { fixture_.reset(); }
     void handedOverFile_data();
     void handedOverFile();
+    void fileThatCannotOpen_data();
+    void fileThatCannotOpen();
 
 private:
     std::unique_ptr<ProgramFixture> fixture_;
@@ -136,6 +141,50 @@ void TestHandedOverFile::handedOverFile()
     if (otherView.isEmpty())
         QCOMPARE(mainWindow()->windowTitle(),
                  opens ? QStringLiteral("Zelvik - ") + path : QStringLiteral("Zelvik"));
+}
+
+void TestHandedOverFile::fileThatCannotOpen_data()
+{
+    QTest::addColumn<QString>("kind"); // what the path names
+    QTest::addColumn<bool>("atStart"); // given at start, not handed over
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing, handed over") << "missing" << false << "neexistuje";
+    QTest::newRow("folder, handed over") << "folder" << false << "je to priečinok";
+    // Opening a FIFO would wait for a writer.
+    QTest::newRow("FIFO, handed over") << "fifo" << false << "nie je to obyčajný súbor";
+    QTest::newRow("missing, given at start") << "missing" << true << "neexistuje";
+}
+
+void TestHandedOverFile::fileThatCannotOpen()
+{
+    // Said at once, in the program's words: unsaved text is not asked about
+    // for a file that cannot come.
+    QFETCH(QString, kind);
+    QFETCH(bool, atStart);
+    QFETCH(QString, reason);
+    const QString path = fixture_->path(QStringLiteral("správa.txt"));
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    fixture_->start();
+    auto* text = control<Memo>("Memo1");
+    const QString typed = atStart ? QString() : QStringLiteral("rozpísané");
+    typeText(text, typed);
+
+    ModalAnswers modals;
+    const auto error = modals.expectBox(QStringLiteral("OK"));
+    if (atStart)
+        openAtStart(path);
+    else
+        openHandedOverFile(path);
+    QTRY_VERIFY(modals.allAnswered() || !modals.unexpected.isEmpty());
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(error->text, QStringLiteral("Súbor ") + path + QStringLiteral(" sa nedá otvoriť: ") +
+                              reason + u'.');
+    QCOMPARE(error->icon, QMessageBox::Critical);
+    QCOMPARE(text->text(), typed);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
 }
 
 ZELVIK_TEST(TestHandedOverFile)

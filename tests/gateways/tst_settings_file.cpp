@@ -23,6 +23,10 @@ QByteArray withLine(QByteArray file, const QByteArray& line, const QByteArray& r
     return file.replace(line, replacement);
 }
 
+// What the close writes without a file, when nothing was changed.
+const QByteArray kFromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
+                                "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
+
 } // namespace
 
 class TestSettingsFile : public QObject {
@@ -59,12 +63,15 @@ private slots:
     void smsSwitch();
     void smsSwitchWrittenAtOk_data();
     void smsSwitchWrittenAtOk();
+    void sectionsInTheirOrder_data();
+    void sectionsInTheirOrder();
 
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
     // The user's commands, each a word and its arguments: "top", "limit 300",
     // "settings", "command opera", "browse /bin/sh", "page www.c.sk 70",
-    // "click Editrunbrowser", "ok".
+    // "click Editrunbrowser", "ok", "phone abc123" (the phone a send went
+    // through, written at once as the send writes it).
     void runActions(const QStringList& actions);
 
     std::unique_ptr<ProgramFixture> fixture;
@@ -100,6 +107,8 @@ void TestSettingsFile::runActions(const QStringList& actions)
             QTest::mouseClick(control<QWidget>(qPrintable(words[1])), Qt::LeftButton);
         } else if (words[0] == u"sms") {
             QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton);
+        } else if (words[0] == u"phone") {
+            settingsfile::savePhoneDevice(fixture->path("zelvik.ini"), words[1]);
         } else {
             QFAIL(qPrintable("no action " + action));
         }
@@ -220,8 +229,9 @@ void TestSettingsFile::load()
     QCOMPARE(savedPageAddress(), saved);
     QCOMPARE(pageRows(), rows);
     QCOMPARE(lastAddedPage(),
-             rows.isEmpty() ? QModelIndex()
-                            : control<ListView>("ListView1")->model()->index(int(rows.size()) - 1, 0));
+             rows.isEmpty()
+                 ? QModelIndex()
+                 : control<ListView>("ListView1")->model()->index(int(rows.size()) - 1, 0));
     QTRY_COMPARE(control<ComboEdit>("cborun")->text(), saved);
     // The handlers the load ran changed nothing of the user's; the files
     // hold no SMS switch, so none is loaded.
@@ -740,8 +750,6 @@ void TestSettingsFile::smsSwitch_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QByteArray>("written");
 
-    const QByteArray fromScratch = "[formsetup]\r\ntop=false\r\ncheck1=true\r\nmaxchar=0\r\n"
-                                   "runbrowser=\r\ncborun=\r\ncountwww=0\r\n";
     // "OK" empties the page field, so the files hold no page address.
     const QByteArray stored = withLine(kTwoPages, "cborun=www.a.sk", "cborun=");
     const QByteArray on = stored + "[sms]\r\ncount=true\r\n";
@@ -751,10 +759,11 @@ void TestSettingsFile::smsSwitch_data()
     QTest::newRow("untouched, settings confirmed")
         << stored << QStringList{"settings", "command opera", "command firefox", "ok"} << stored;
     QTest::newRow("turned on") << stored << QStringList{"settings", "sms", "ok"} << on;
-    // "OK" writes the switch into a file of its own; the close adds the rest.
+    // "OK" writes the switch into a file of its own; the close puts the rest
+    // before it.
     QTest::newRow("turned on without a file")
         << QByteArray() << QStringList{"settings", "sms", "ok"}
-        << "[sms]\r\ncount=true\r\n" + fromScratch;
+        << kFromScratch + "[sms]\r\ncount=true\r\n";
     QTest::newRow("turned on and off again")
         << stored << QStringList{"settings", "sms", "sms", "ok"} << off;
     QTest::newRow("turned on, Storno")
@@ -810,8 +819,9 @@ void TestSettingsFile::smsSwitchWrittenAtOk_data()
                               "device=abc123\r\n";
     QTest::newRow("no file") << QByteArray() << "" << false
                              << QByteArray("[sms]\r\ncount=true\r\n");
+    // The new section goes before the phone's, which comes after it.
     QTest::newRow("other lines kept as they are")
-        << others << "" << false << others + "[sms]\r\ncount=true\r\n";
+        << others << "" << false << withLine(others, "[phone]", "[sms]\r\ncount=true\r\n[phone]");
     QTest::newRow("stored off, replaced where it stands")
         << "[sms]\r\ncount=false\r\n" + others << "" << false << "[sms]\r\ncount=true\r\n" + others;
     const QByteArray badLimit = withLine(kTwoPages, "maxchar=160", "maxchar=x");
@@ -847,6 +857,51 @@ void TestSettingsFile::smsSwitchWrittenAtOk()
     QVERIFY(control<QWidget>("smsLine")->isVisible());
     QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !afterOk.isEmpty());
     QCOMPARE(fixture->readFile("zelvik.ini"), afterOk);
+}
+
+void TestSettingsFile::sectionsInTheirOrder_data()
+{
+    QTest::addColumn<QByteArray>("file"); // at start; empty: none
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray sms = "[sms]\r\ncount=true\r\n";
+    const QByteArray phone = "[phone]\r\ndevice=abc123\r\n";
+    // Written from nothing, whichever section came first: the settings'
+    // sections, then [sms], then [phone].
+    QTest::newRow("phone first") << QByteArray() << QStringList{"phone abc123"}
+                                 << kFromScratch + phone;
+    QTest::newRow("phone, then the switch")
+        << QByteArray() << QStringList{"phone abc123", "settings", "sms", "ok"}
+        << kFromScratch + sms + phone;
+    QTest::newRow("the switch, then phone")
+        << QByteArray() << QStringList{"settings", "sms", "ok", "phone abc123"}
+        << kFromScratch + sms + phone;
+    QTest::newRow("phone, then pages")
+        << QByteArray() << QStringList{"phone abc123", "settings", "page www.a.sk 160", "ok"}
+        << withLine(kFromScratch, "countwww=0", "countwww=1") +
+               "[www]\r\n0=www.a.sk\r\n[lengthsms]\r\n0=160\r\n" + phone;
+    // A file keeps its lines in their order; a new section goes before the
+    // first one that comes after it, and one the program does not know of
+    // stays where it is.
+    const QByteArray phoneFirst = phone + "[other]\r\nx=1\r\n" + kFromScratch;
+    QTest::newRow("phone first in the file") << phoneFirst << QStringList() << phoneFirst;
+    QTest::newRow("phone first in the file, then the switch")
+        << phoneFirst << QStringList{"settings", "sms", "ok"} << sms + phoneFirst;
+}
+
+void TestSettingsFile::sectionsInTheirOrder()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, actions);
+    QFETCH(QByteArray, written);
+    if (!file.isEmpty())
+        fixture->writeFile("zelvik.ini", file);
+    fixture->start();
+    runActions(actions);
+    close();
+    QVERIFY(!mainWindow()->isVisible());
+    QCOMPARE(fixture->readFile("zelvik.ini"), written);
 }
 
 ZELVIK_TEST(TestSettingsFile)

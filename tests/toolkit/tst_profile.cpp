@@ -16,6 +16,8 @@ private slots:
     void write_data();
     void write();
     void fromScratch();
+    void newSectionInItsPlace_data();
+    void newSectionInItsPlace();
     void unchangedValueIsNoChange_data();
     void unchangedValueIsNoChange();
     void saveAndLoad();
@@ -198,6 +200,46 @@ void TestProfile::fromScratch()
                                          "[lengthsms]\r\n"
                                          "0=160\r\n"
                                          "1=459\r\n"));
+}
+
+void TestProfile::newSectionInItsPlace_data()
+{
+    // Each row writes k=v to one new section; the order is a, b, c.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("between two") << QByteArray("[a]\r\nx=1\r\n[c]\r\nz=3\r\n") << "b"
+                                 << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n[c]\r\nz=3\r\n");
+    QTest::newRow("first, after the lines before any section")
+        << QByteArray("; Zelvik\n[C]\nz=3\n") << "a"
+        << QByteArray("; Zelvik\n[a]\r\nk=v\r\n[C]\nz=3\n");
+    QTest::newRow("last, after a missing line end")
+        << QByteArray("[b]\r\ny=2") << "c" << QByteArray("[b]\r\ny=2\r\n[c]\r\nk=v\r\n");
+    QTest::newRow("other sections passed over")
+        << QByteArray("[a]\r\n[x]\r\n[c]\r\n[y]\r\n") << "b"
+        << QByteArray("[a]\r\n[x]\r\n[b]\r\nk=v\r\n[c]\r\n[y]\r\n");
+    QTest::newRow("the file's order kept")
+        << QByteArray("[c]\r\n[a]\r\n") << "b" << QByteArray("[b]\r\nk=v\r\n[c]\r\n[a]\r\n");
+    QTest::newRow("one the order lacks at the end")
+        << QByteArray("[a]\r\n[c]\r\n") << "x" << QByteArray("[a]\r\n[c]\r\n[x]\r\nk=v\r\n");
+}
+
+void TestProfile::newSectionInItsPlace()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QByteArray, expected);
+    constexpr QStringView order[] = {u"a", u"b", u"c"};
+    Profile profile(file);
+    profile.setSectionOrder(order);
+    profile.write(section, u"k", u"v");
+    QCOMPARE(profile.bytes(), expected);
+    // A section that moved is still found: written to where it stands, not
+    // made again.
+    profile.write(u"c", u"z", u"4");
+    QCOMPARE(profile.bytes().toLower().count("[c]"), 1);
+    QCOMPARE(Profile(profile.bytes()).read(u"c", u"z"), QStringLiteral("4"));
 }
 
 void TestProfile::unchangedValueIsNoChange_data()
