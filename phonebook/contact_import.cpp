@@ -2,6 +2,8 @@
 
 #include "toolkit/codepage.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace contactimport {
@@ -80,7 +82,9 @@ QStringList kindSuffixes(const QList<vcard::Phone>& phones)
 {
     QStringList suffixes;
     if (phones.size() < 2) {
-        suffixes.append(QString());
+        // A lone fax is named too: the send dialog leaves it out by its name.
+        const bool fax = !phones.isEmpty() && kindOf(phones.constFirst().types) == Kind::Fax;
+        suffixes.append(fax ? QStringLiteral(" (%1)").arg(kindWord(Kind::Fax)) : QString());
         return suffixes;
     }
     QList<int> seenOfKind(int(Kind::Fax) + 1, 0);
@@ -112,10 +116,69 @@ QString numberKey(const QString& number)
     return digits.size() > kKeyDigits ? digits.right(kKeyDigits) : digits;
 }
 
+QString countryCode(const QString& number)
+{
+    QString written = number.trimmed();
+    written.remove(u' ');
+    // A "(0)" after the country code is the trunk prefix used at home only.
+    written.remove(QStringLiteral("(0)"));
+    qsizetype from = -1;
+    if (written.startsWith(u'+'))
+        from = 1;
+    else if (written.startsWith(QStringLiteral("00")))
+        from = 2;
+    if (from < 0)
+        return {};
+    QString digits;
+    for (qsizetype i = from; i < written.size(); ++i)
+        if (written[i] >= u'0' && written[i] <= u'9')
+            digits.append(written[i]);
+    return digits.size() > kKeyDigits ? digits.left(digits.size() - kKeyDigits) : QString();
+}
+
+namespace {
+
+bool sameCountry(const QString& first, const QString& second)
+{
+    return first.isEmpty() || second.isEmpty() || first == second;
+}
+
+} // namespace
+
+bool sameNumber(const QString& first, const QString& second)
+{
+    return numberKey(first) == numberKey(second) &&
+           sameCountry(countryCode(first), countryCode(second));
+}
+
+bool NumberSet::contains(const QString& number) const
+{
+    const auto found = countriesByKey_.constFind(numberKey(number));
+    if (found == countriesByKey_.cend())
+        return false;
+    const QString country = countryCode(number);
+    return std::any_of(found->cbegin(), found->cend(),
+                       [&](const QString& held) { return sameCountry(held, country); });
+}
+
+bool NumberSet::insert(const QString& number)
+{
+    if (contains(number))
+        return false;
+    countriesByKey_[numberKey(number)].append(countryCode(number));
+    return true;
+}
+
+bool isFaxName(QStringView name)
+{
+    static const QRegularExpression fax(QStringLiteral("\\(fax(?: \\d+)?\\)$"));
+    return fax.match(name.trimmed()).hasMatch();
+}
+
 ContactImport::ContactImport(const QList<addressbook::Entry>& existing)
 {
     for (const addressbook::Entry& entry : existing)
-        numbersSeen_.insert(numberKey(entry.number));
+        numbersSeen_.insert(entry.number);
 }
 
 void ContactImport::add(const vcard::Contents& contents)
@@ -131,10 +194,8 @@ void ContactImport::add(const vcard::Contents& contents)
         for (qsizetype i = 0; i < card.phones.size(); ++i) {
             const QString number =
                 codepage::toEncodableCharacters(flattened(card.phones[i].number));
-            const QString key = numberKey(number);
-            if (numbersSeen_.contains(key))
+            if (!numbersSeen_.insert(number))
                 continue;
-            numbersSeen_.insert(key);
             rows_.append({name + suffixes.value(i), number});
             added = true;
         }

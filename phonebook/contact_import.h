@@ -6,8 +6,8 @@
 #include "phonebook/address_book_format.h"
 #include "phonebook/vcard.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 namespace contactimport {
@@ -25,9 +25,31 @@ struct Summary {
     int incompleteFiles = 0;
 };
 
-// Two numbers are the same when their last 9 digits agree, or all their
-// digits when either has fewer.
+// Two numbers are the same when their keys agree: the last 9 digits, or all
+// their digits when either has fewer; and, when both are written with a
+// country code ("+" or "00"), the codes agree too, as a Czech and a Slovak
+// number may end in the same 9 digits.
 QString numberKey(const QString& number);
+// The digits between an international prefix and the key; empty for a
+// number written without a country code.
+QString countryCode(const QString& number);
+bool sameNumber(const QString& first, const QString& second);
+
+// Numbers, each one once as sameNumber() tells.
+class NumberSet {
+public:
+    bool contains(const QString& number) const;
+    // False when it held the number already.
+    bool insert(const QString& number);
+    void clear() { countriesByKey_.clear(); }
+
+private:
+    QHash<QString, QStringList> countriesByKey_;
+};
+
+// Whether an address book row is a fax line, as an import names one
+// ("Jana (fax)", "Jana (fax 2)"): no SMS reaches it.
+bool isFaxName(QStringView name);
 
 class ContactImport {
 public:
@@ -41,13 +63,14 @@ public:
     // gets each number's kind after its name: "(mobil)", "(domov)",
     // "(práca)", "(fax)" (a fax before the others, then a mobile); a second
     // number of the same kind "(mobil 2)"; a number of no such kind "(2)",
-    // "(3)"… by its place in the card. Line breaks and control characters become spaces; a
-    // character the code page cannot hold becomes one "?".
+    // "(3)"… by its place in the card; a fax is "(fax)" even alone, so the
+    // book tells it from a number that takes SMS. Line breaks and control characters become spaces;
+    // a character the code page cannot hold becomes one "?".
     const QList<addressbook::Entry>& rows() const { return rows_; }
     const Summary& summary() const { return summary_; }
 
 private:
-    QSet<QString> numbersSeen_;
+    NumberSet numbersSeen_;
     QList<addressbook::Entry> rows_;
     Summary summary_;
 };

@@ -24,7 +24,12 @@ Checked checked(QStringView typed)
     const QStringView trimmed = typed.trimmed();
     if (trimmed.isEmpty())
         return {QString(), Problem::Empty};
-    const QString text = withoutTrunkPrefix(trimmed.toString());
+    // A no-break or thin space, pasted from a web page, is a space.
+    QString spaced = trimmed.toString();
+    for (QChar& c : spaced)
+        if (c.category() == QChar::Separator_Space)
+            c = u' ';
+    const QString text = withoutTrunkPrefix(spaced);
     QString digits;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];

@@ -25,7 +25,7 @@ struct Checked {
 };
 
 // The number as digits with its leading "+", when the text holds only digits,
-// one leading "+", spaces, "-", "/", "(" and ")", at least 3 digits and at
+// one leading "+", spaces (any kind), "-", "/", "(" and ")", at least 3 digits and at
 // most kMaxDigits. A "(0)" right after the country code of an international
 // number is the trunk prefix used at home only, and is dropped.
 Checked checked(QStringView typed);

@@ -2,8 +2,6 @@
 
 #include "phonebook/contact_import.h"
 
-#include <QSet>
-
 namespace recipients {
 
 namespace {
@@ -18,19 +16,23 @@ bool named(const QString& text)
 QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone)
 {
     QList<Recipient> all;
-    QSet<QString> bookNumbers;
+    contactimport::NumberSet bookNumbers;
     for (const addressbook::Entry& entry : book) {
         if (!named(entry.name) || !named(entry.number))
             continue;
-        all.append({entry.name, entry.number});
-        bookNumbers.insert(contactimport::numberKey(entry.number));
+        // Held back from the phone's numbers too: the book's own row says
+        // what the number is.
+        bookNumbers.insert(entry.number);
+        if (!contactimport::isFaxName(entry.name))
+            all.append({entry.name, entry.number});
     }
     // Imported over an empty book, the phone's rows keep every kind suffix;
     // the book's own entry of the same number is the one the user keeps.
     contactimport::ContactImport fromPhone({});
     fromPhone.add(phone);
     for (const addressbook::Entry& row : fromPhone.rows()) {
-        if (named(row.name) && !bookNumbers.contains(contactimport::numberKey(row.number)))
+        if (named(row.name) && !contactimport::isFaxName(row.name) &&
+            !bookNumbers.contains(row.number))
             all.append({row.name, row.number});
     }
     return all;

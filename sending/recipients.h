@@ -21,7 +21,8 @@ struct Recipient {
 
 // The book's entries that have a name and a number, in their order, then the
 // phone's numbers the book does not hold, named as an import names them
-// (with the kind of number when a contact has several).
+// (with the kind of number when a contact has several). Fax lines are left
+// out.
 QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone);
 
 // What a typed part of a name is matched in: lower case, without accents, so

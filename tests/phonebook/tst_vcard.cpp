@@ -50,6 +50,10 @@ private slots:
     void duplicates();
     void numberKey_data();
     void numberKey();
+    void sameNumber_data();
+    void sameNumber();
+    void faxNames_data();
+    void faxNames();
 };
 
 void TestVCard::importedRows_data()
@@ -168,6 +172,10 @@ void TestVCard::importedRows_data()
                        "Eva (7)",
                        "0901000007"}
         << QList<int>{1, 0, 0, 0, 0};
+    // A lone fax is named as one, so that no SMS is offered to it.
+    QTest::newRow("a lone fax") << card("FN:Firma\r\nTEL;TYPE=FAX,WORK:02 123 456\r\n")
+                                << QStringList{"Firma (fax)", "02 123 456"}
+                                << QList<int>{1, 0, 0, 0, 0};
     QTest::newRow("cards without a number")
         << card("FN:Ivan\r\nTEL:0902\r\n") + card("FN:Nikto\r\nEMAIL:n@example.org\r\n") +
                card("FN:Pr\xC3\xA1zdny\r\nTEL:\r\n")
@@ -265,6 +273,13 @@ void TestVCard::duplicates_data()
         << card("FN:A\r\nTEL:nezname\r\n") + card("FN:B\r\nTEL:Nezname\r\n") +
                card("FN:C\r\nTEL:Nezname\r\n") + card("FN:D\r\nTEL:0\r\n")
         << QStringList{"D", "0"} << QList<int>{1, 0, 3, 0, 0};
+    // A Czech and a Slovak number that end alike are two people.
+    QTest::newRow("other country codes, same last 9 digits")
+        << QStringList{"Jana", "+421 905 123 456"}
+        << card("FN:Petr\r\nTEL:+420 905 123 456\r\n") +
+               card("FN:Jana 2\r\nTEL:00421905123456\r\n") +
+               card("FN:Jana 3\r\nTEL:0905 123 456\r\n")
+        << QStringList{"Petr", "+420 905 123 456"} << QList<int>{1, 2, 0, 0, 0};
     QTest::newRow("the book's single empty entry")
         << QStringList{"", ""} << card("FN:Jano\r\nTEL:0910\r\n") << QStringList{"Jano", "0910"}
         << QList<int>{1, 0, 0, 0, 0};
@@ -305,6 +320,59 @@ void TestVCard::numberKey()
     QFETCH(QString, number);
     QFETCH(QString, key);
     QCOMPARE(contactimport::numberKey(number), key);
+}
+
+void TestVCard::sameNumber_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same country, written apart") << "+421 905 123 456"
+                                                 << "00421905123456" << true;
+    QTest::newRow("trunk prefix after the country code") << "+421 (0)905 123 456"
+                                                         << "+421905123456" << true;
+    QTest::newRow("national and international") << "0905 123 456"
+                                                << "+420 905 123 456" << true;
+    QTest::newRow("Czech and Slovak") << "+420 905 123 456"
+                                      << "+421 905 123 456" << false;
+    QTest::newRow("00 and + of other countries") << "00420905123456"
+                                                 << "+421905123456" << false;
+    QTest::newRow("other last digits") << "+421 905 123 456"
+                                       << "+421 905 123 457" << false;
+    QTest::newRow("short numbers") << "16 111"
+                                   << "16111" << true;
+}
+
+void TestVCard::sameNumber()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    QCOMPARE(contactimport::sameNumber(first, second), same);
+    QCOMPARE(contactimport::sameNumber(second, first), same);
+    contactimport::NumberSet numbers;
+    QVERIFY(numbers.insert(first));
+    QCOMPARE(numbers.contains(second), same);
+    QCOMPARE(numbers.insert(second), !same);
+}
+
+void TestVCard::faxNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fax");
+    QTest::newRow("fax") << "Eva (fax)" << true;
+    QTest::newRow("second fax") << "Eva (fax 2)" << true;
+    QTest::newRow("trailing space") << "Firma (fax) " << true;
+    QTest::newRow("mobile") << "Eva (mobil)" << false;
+    QTest::newRow("the word in the name") << "Fax Eva" << false;
+    QTest::newRow("not at the end") << "Eva (fax) doma" << false;
+}
+
+void TestVCard::faxNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fax);
+    QCOMPARE(contactimport::isFaxName(name), fax);
 }
 
 ZELVIK_TEST(TestVCard)

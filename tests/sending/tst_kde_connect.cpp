@@ -83,6 +83,11 @@ void TestKdeConnect::numbers_data()
                                << "" << Problem::Characters;
     QTest::newRow("tab inside") << "0903\t123"
                                 << "" << Problem::Characters;
+    // Pasted from a web page: no-break, narrow no-break and thin spaces.
+    QTest::newRow("Unicode spaces") << QString::fromUtf8("+421\u00a0905\u202f123\u2009456\u00a0")
+                                    << "+421905123456" << Problem::None;
+    QTest::newRow("no-break spaces around the trunk prefix")
+        << QString::fromUtf8("+421\u00a0(0)\u00a0905 123 456") << "+421905123456" << Problem::None;
 }
 
 void TestKdeConnect::numbers()
@@ -147,15 +152,13 @@ void TestKdeConnect::failures_data()
     QTest::newRow("send: KDE Connect not running")
         << "send" << QByteArray("error") << Failure::NotRunning
         << "error: the KDE Connect daemon is not running" << 1;
-    QTest::newRow("no session bus")
-        << "send" << QByteArray("nobus") << Failure::NoSessionBus
-        << "error: Not connected to D-Bus server" << 1;
+    QTest::newRow("no session bus") << "send" << QByteArray("nobus") << Failure::NoSessionBus
+                                    << "error: Not connected to D-Bus server" << 1;
     QTest::newRow("exit code without a word")
         << "send" << QByteArray("exit3") << Failure::CommandFailed << "" << 3;
-    QTest::newRow("check hangs") << "check" << QByteArray("hang") << Failure::ListingTimedOut
-                                 << "" << 0;
-    QTest::newRow("send hangs") << "send" << QByteArray("hang") << Failure::SendTimedOut << ""
-                                << 0;
+    QTest::newRow("check hangs") << "check" << QByteArray("hang") << Failure::ListingTimedOut << ""
+                                 << 0;
+    QTest::newRow("send hangs") << "send" << QByteArray("hang") << Failure::SendTimedOut << "" << 0;
 }
 
 void TestKdeConnect::failures()
@@ -170,7 +173,8 @@ void TestKdeConnect::failures()
     KdeConnect connection;
     connection.setTimeout(500);
     QSignalSpy failed(&connection, &KdeConnect::failed);
-    QSignalSpy succeeded(&connection, step == u"check" ? &KdeConnect::reachable : &KdeConnect::sent);
+    QSignalSpy succeeded(&connection,
+                         step == u"check" ? &KdeConnect::reachable : &KdeConnect::sent);
     if (step == u"check")
         connection.checkReach("abc123");
     else
