@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHideEvent>
 #include <QKeySequence>
 
 namespace {
@@ -198,6 +199,8 @@ void AddressBookView::sendToSelected()
     QList<addressbook::Entry> chosen;
     for (int row : std::as_const(rows))
         chosen.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    // The marks were for this send: the next one starts from none.
+    grid_->clearMarks();
     emit sendToEntriesRequested(chosen);
 }
 
@@ -334,13 +337,25 @@ void AddressBookView::confirm()
 void AddressBookView::cancel()
 {
     const std::optional<QList<addressbook::Entry>> beforeImport = std::exchange(beforeImport_, {});
-    // Without a file, typed changes stay, as they always have; imported rows
-    // go all the same.
-    if (okButton_->isEnabled() && !load() && beforeImport)
-        showEntries(*beforeImport);
+    if (okButton_->isEnabled()) {
+        // Imported rows go first: a missing or empty file replaces no rows,
+        // and typed changes stay then, as they always have.
+        if (beforeImport)
+            showEntries(*beforeImport);
+        load();
+    }
     emit closeRequested();
     okButton_->setEnabled(false);
     deleteButton_->setEnabled(false);
+}
+
+void AddressBookView::hideEvent(QHideEvent* event)
+{
+    // Marks are for one send from this view; leaving it drops them. A
+    // minimised window keeps them.
+    if (!event->spontaneous())
+        grid_->clearMarks();
+    Panel::hideEvent(event);
 }
 
 void AddressBookView::addEntry()

@@ -74,6 +74,9 @@ signals:
     // Back to the editor view, after "OK" or "Storno".
     void closeRequested();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // A key for each button's function, as the buttons take no focus.
     void addButtonKeys();

@@ -143,8 +143,14 @@ public:
         constexpr qsizetype kShownLength = 1000;
         if (option->text.size() > kShownLength)
             option->text.truncate(kShownLength);
-        if (grid_->isRowMarked(index.row() + 1))
-            option->state |= QStyle::State_Selected;
+        // A marked row is tinted, so that it never looks like the current
+        // cell, which keeps the full highlight.
+        if (grid_->isRowMarked(index.row() + 1) &&
+            !option->state.testFlag(QStyle::State_Selected)) {
+            QColor tint = option->palette.color(QPalette::Active, QPalette::Highlight);
+            tint.setAlphaF(0.3f);
+            option->backgroundBrush = tint;
+        }
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -297,16 +303,14 @@ void StringGrid::clearMarks()
 bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers.testFlag(Qt::ControlModifier)) {
-        // The current row counts as chosen until marks are made: Ctrl adds
-        // to it, as in any list.
-        if (markedRows_.isEmpty() && row != currentGridRow())
-            markedRows_.insert(currentGridRow());
+        // Only the rows clicked: the current cell's row is marked by a
+        // click of its own or Ctrl+Space.
         toggleMark(row);
         return true;
     }
     if (modifiers.testFlag(Qt::ShiftModifier)) {
-        const int from = markAnchor_ > 0 && markAnchor_ < gridRowCount() ? markAnchor_
-                                                                          : currentGridRow();
+        const int from =
+            markAnchor_ > 0 && markAnchor_ < gridRowCount() ? markAnchor_ : currentGridRow();
         for (int marked = qMin(from, row); marked <= qMax(from, row); ++marked)
             markedRows_.insert(marked);
         viewport()->update();
@@ -595,8 +599,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
     if (index == currentIndex()) {
         if (!marking)
             openCellEditor();
-    }
-    else
+    } else
         moveCurrent(index, false); // the press's own click follows
     emit gridClicked();
 }

@@ -22,10 +22,11 @@
 //   closes, changed or not.
 //
 // Beside its one current cell, whole entry rows can be marked, for what acts
-// on several rows at once: Ctrl+click and Ctrl+Space mark or unmark one row
-// (the first Ctrl+click marks the current row too), Shift+click marks the
-// rows from the last one clicked; a plain click clears the marks. Marking neither moves the current cell in any other way nor
-// opens an editor; fewer rows clear the marks.
+// on several rows at once: Ctrl+click and Ctrl+Space mark or unmark one row,
+// Shift+click marks the rows from the last one clicked; a plain click clears
+// the marks. A marked row is tinted, unlike the highlighted current cell.
+// Marking neither moves the current cell in any other way nor opens an
+// editor; fewer rows clear the marks.
 //
 // Line breaks, byte 26 and characters the code page cannot hold never enter a
 // cell from the keyboard or the clipboard, so what the cells hold can be

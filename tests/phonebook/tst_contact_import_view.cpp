@@ -221,6 +221,8 @@ void TestContactImportView::stornoDropsTheImport_data()
 
     QTest::newRow("book file") << kBook << QStringList{"Anna | 0900 111 222"};
     QTest::newRow("no book file yet") << QByteArray() << QStringList{" | "};
+    // An empty file reads no rows back: the imported ones go all the same.
+    QTest::newRow("empty book file") << QByteArray("") << QStringList{" | "};
 }
 
 void TestContactImportView::stornoDropsTheImport()

@@ -281,13 +281,13 @@ void TestStringGrid::rowMarks_data()
     QTest::addColumn<QStringList>("events"); // of the last step
     QTest::newRow("a plain click marks nothing")
         << QStringList{"click 2"} << QList<int>{} << QStringList{"select 1,2", "click"};
-    // The first Ctrl+click keeps the current row with the one clicked.
-    QTest::newRow("Ctrl+click adds to the current row")
-        << QStringList{"click 2", "ctrl 4"} << QList<int>{2, 4}
+    // Only the rows clicked: the current row is marked by a click of its own.
+    QTest::newRow("Ctrl+clicks mark only the rows clicked")
+        << QStringList{"click 1", "ctrl 3", "ctrl 4"} << QList<int>{3, 4}
         << QStringList{"select 1,4", "click"};
     QTest::newRow("Ctrl+click again unmarks")
-        << QStringList{"click 2", "ctrl 4", "ctrl 2"} << QList<int>{4}
-        << QStringList{"select 1,2", "click"};
+        << QStringList{"click 2", "ctrl 4", "ctrl 2", "ctrl 2"} << QList<int>{4}
+        << QStringList{"click"};
     // On the current cell itself: marked, and no editor opens.
     QTest::newRow("Ctrl+click on the current cell")
         << QStringList{"click 2", "ctrl 2"} << QList<int>{2} << QStringList{"click"};
@@ -333,6 +333,7 @@ void TestStringGrid::rowMarks()
 void TestStringGrid::fewerRowsClearMarks()
 {
     fill(5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0, 3));
     QCOMPARE(grid->markedRows(), (QList<int>{1, 3}));
     grid->setGridRowCount(6);
