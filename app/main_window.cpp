@@ -8,10 +8,10 @@
 #include "resources/glyphs.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessibility.h"
-#include "toolkit/panel.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
+#include "toolkit/panel.h"
 #include "toolkit/program_folder.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/window_frame.h"
@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -112,11 +113,10 @@ void MainWindow::connectViews()
         completeViews();
         setViewFlag(settingsView_, reading);
     });
-    bind(editorView_, &EditorView::openPageRequested,
-         [this](const QString& address) {
-             completeViews();
-             settingsView_->openInBrowser(address);
-         });
+    bind(editorView_, &EditorView::openPageRequested, [this](const QString& address) {
+        completeViews();
+        settingsView_->openInBrowser(address);
+    });
     bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
     bind(addressBookView_, &AddressBookView::sendToEntriesRequested,
          [this](const QList<addressbook::Entry>& entries) { sendViaPhone(entries); });
@@ -458,5 +458,11 @@ void MainWindow::sendViaPhone(const QList<addressbook::Entry>& recipients)
     sendDialog_->setLastDevice(settings_->lastPhone());
     sendDialog_->setAddressBook(addressBookView_->entries());
     sendDialog_->addRecipients(recipients);
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     sendDialog_->exec();
+    // A box over the dialog may have taken the activation with it: the
+    // window takes it back, and the focus goes where it was.
+    activateWindow();
+    if (focused && focused->isVisible())
+        focused->setFocus();
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -37,7 +38,38 @@ QString stateText(SendRound::State state)
     return {};
 }
 
+// A state and its reason wrap within their column: a row grows by the lines
+// its text takes, so no state is cut off.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget* list)
+        : QStyledItemDelegate(list)
+        , list_(list)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        initStyleOption(&wrapped, index);
+        // The style wraps only within a valid rectangle: as wide as the
+        // column, and as high as the text may need.
+        wrapped.rect = QRect(0, 0, list_->header()->sectionSize(index.column()), QWIDGETSIZE_MAX);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        const QWidget* widget = list_;
+        return widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &wrapped, QSize(),
+                                                 widget);
+    }
+
+private:
+    QTreeWidget* list_;
+};
+
 } // namespace
+
+QString RecipientList::stateName(SendRound::State state)
+{
+    return stateText(state);
+}
 
 RecipientList::RecipientList(QWidget* parent)
     : QTreeWidget(parent)
@@ -47,7 +79,8 @@ RecipientList::RecipientList(QWidget* parent)
     setAccessibleName(QStringLiteral("Príjemcovia"));
     setHeaderLabels({QStringLiteral("Meno"), QStringLiteral("Tel.číslo"), QStringLiteral("Stav")});
     setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    setWordWrap(true);
+    setItemDelegateForColumn(StateColumn, new WrappingDelegate(this));
     setSelectionMode(ExtendedSelection);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(true);
@@ -60,6 +93,8 @@ RecipientList::RecipientList(QWidget* parent)
     const int rowHeight = sizeHintForRow(0);
     clear();
     setFixedHeight(header()->sizeHint().height() + kVisibleRows * rowHeight + 2 * frameWidth());
+    // Rows take their wrapped height anew at every width of the state column.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 
     removeAction_->setObjectName(QStringLiteral("removeRecipientAction"));
     removeAction_->setShortcut(QKeySequence::Delete);
@@ -77,7 +112,7 @@ RecipientList::RecipientList(QWidget* parent)
 
 bool RecipientList::add(const QString& name, const QString& shown, const QString& number)
 {
-    if (contains(number))
+    if (rowOf(number) >= 0)
         return false;
     auto* item = new QTreeWidgetItem({name, shown, QString()});
     item->setData(NameColumn, NumberRole, number);
@@ -97,14 +132,13 @@ bool RecipientList::add(const QString& name, const QString& shown, const QString
     return true;
 }
 
-bool RecipientList::contains(const QString& number) const
+int RecipientList::rowOf(const QString& number) const
 {
-    const QString key = contactimport::numberKey(number);
     for (int row = 0; row < size(); ++row) {
-        if (contactimport::numberKey(this->number(row)) == key)
-            return true;
+        if (contactimport::sameNumber(this->number(row), number))
+            return row;
     }
-    return false;
+    return -1;
 }
 
 void RecipientList::clearRecipients()
@@ -135,9 +169,14 @@ void RecipientList::setState(int row, SendRound::State state, const QString& rea
 {
     QTreeWidgetItem* item = topLevelItem(row);
     item->setData(NameColumn, StateRole, static_cast<int>(state));
-    item->setText(StateColumn, reason.isEmpty() ? stateText(state)
-                                                : stateText(state) + QStringLiteral(": ") + reason);
-    item->setToolTip(StateColumn, state == SendRound::State::TimedOut ? kMayHaveGot : detail);
+    const QString shown =
+        reason.isEmpty() ? stateText(state) : stateText(state) + QStringLiteral(": ") + reason;
+    item->setText(StateColumn, shown);
+    // All of it on hover and for a screen reader, however long.
+    const QString more = state == SendRound::State::TimedOut ? kMayHaveGot : detail;
+    const QString whole = more.isEmpty() ? shown : shown + u'\n' + more;
+    item->setToolTip(StateColumn, whole);
+    item->setData(StateColumn, Qt::AccessibleDescriptionRole, whole);
     item->setIcon(StateColumn, state == SendRound::State::TimedOut
                                    ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
                                    : QIcon());
@@ -174,8 +213,8 @@ void RecipientList::offerRetry()
             continue;
         }
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(NameColumn, state == SendRound::State::TimedOut ? Qt::Unchecked
-                                                                          : Qt::Checked);
+        item->setCheckState(NameColumn,
+                            state == SendRound::State::TimedOut ? Qt::Unchecked : Qt::Checked);
         item->setToolTip(NameColumn, state == SendRound::State::TimedOut ? kMayHaveGot : QString());
     }
     viewport()->update();

@@ -1,9 +1,9 @@
 #pragma once
 // The send dialog's recipients: name, number and how the message fared with
 // each. A number is there once, compared as the number check compares them
-// (the last 9 digits). After a round, the ones to send to again are ticked:
-// those that failed or were not reached; those that timed out carry a
-// warning and are left for the user to tick.
+// (the last 9 digits, and the country code when both have one). After a round, the ones to send to
+// again are ticked: those that failed or were not reached; those that timed out carry a warning and
+// are left for the user to tick.
 
 #include "sending/send_round.h"
 
@@ -17,10 +17,15 @@ class RecipientList : public QTreeWidget {
 public:
     explicit RecipientList(QWidget* parent = nullptr);
 
+    // The words the list shows for a state.
+    static QString stateName(SendRound::State state);
+
     // number: as KDE Connect takes it (checked digits); shown: as typed.
     // False when the number is there already.
     bool add(const QString& name, const QString& shown, const QString& number);
-    bool contains(const QString& number) const;
+    bool contains(const QString& number) const { return rowOf(number) >= 0; }
+    // The row that holds the number, or -1.
+    int rowOf(const QString& number) const;
     void clearRecipients();
 
     int size() const { return topLevelItemCount(); }
@@ -28,7 +33,8 @@ public:
     // The name, or the number when there is none.
     QString label(int row) const;
     SendRound::State state(int row) const;
-    // reason: a few words in the list; detail: all of it, on hover.
+    // reason: a few words in the list, wrapped to its width; detail: all of
+    // it, on hover and as the state's accessible description.
     void setState(int row, SendRound::State state, const QString& reason = QString(),
                   const QString& detail = QString());
 

@@ -38,6 +38,28 @@ const QString kSendStopped = QStringLiteral(
     "Posielanie bolo zastavené. KDE Connect už mohol správu odovzdať telefónu, takže ešte môže "
     "odísť: ak ju pošlete znova, môže prísť dvakrát.");
 
+// What the dialog shows of a program's own words, at most; all of it is on
+// hover.
+constexpr qsizetype kShownDetailLength = 300;
+
+// Names in a sentence stay a few: the list shows them all.
+constexpr qsizetype kNamesInSentence = 5;
+
+QString shortened(const QString& text)
+{
+    return text.size() > kShownDetailLength ? text.left(kShownDetailLength - 1) + u'…' : text;
+}
+
+// "Eva, Ján, Peter", or the first few and "a 53 ďalších".
+QString namesInSentence(const QStringList& names)
+{
+    if (names.size() <= kNamesInSentence)
+        return names.join(QStringLiteral(", "));
+    return QStringLiteral("%1 a %2 ďalších")
+        .arg(names.first(kNamesInSentence).join(QStringLiteral(", ")))
+        .arg(names.size() - kNamesInSentence);
+}
+
 QString numberProblem(phonenumber::Problem problem)
 {
     switch (problem) {
@@ -123,6 +145,12 @@ QString failureDetail(KdeConnect::Failure failure, const QString& detail, int ex
     return detail.isEmpty() ? text : text + QStringLiteral("\nPodrobnosti: ") + detail;
 }
 
+// What the status shows of it: a long detail shortened.
+QString shownFailureDetail(KdeConnect::Failure failure, const QString& detail, int exitCode)
+{
+    return failureDetail(failure, shortened(detail), exitCode);
+}
+
 // "1 príjemca", "3 príjemcovia", "5 príjemcov".
 QString recipientCount(int count)
 {
@@ -170,11 +198,8 @@ SendDialog::SendDialog(QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
+    // Enter presses the button that has the focus, and "Poslať" elsewhere.
     sendButton_->setDefault(true);
-    // The focus lands on them while "Poslať" is disabled during a run; Enter
-    // must still mean "Poslať" afterwards, not close the dialog or add.
-    cancelButton_->setAutoDefault(false);
-    addButton_->setAutoDefault(false);
     // Enter in the number field adds the number; it no longer sends.
     numberEdit_->installEventFilter(this);
 
@@ -215,11 +240,21 @@ SendDialog::SendDialog(QWidget* parent)
     connect(&connection_, &KdeConnect::failed, this,
             [this](KdeConnect::Failure failure, const QString& detail, int exitCode) {
                 setBusy(false, QString());
-                showStatus(failureDetail(failure, detail, exitCode), true);
+                QString status = shownFailureDetail(failure, detail, exitCode);
+                if (std::exchange(sendWhenListed_, false) &&
+                    failure != KdeConnect::Failure::ListingTimedOut)
+                    status += QStringLiteral("\nNič nebolo poslané.");
+                showStatus(status, true);
             });
     connect(&round_, &SendRound::stateChanged, this, &SendDialog::showState);
-    connect(&round_, &SendRound::notStarted, this, &SendDialog::showNotStarted);
-    connect(&round_, &SendRound::finished, this, &SendDialog::showRoundEnd);
+    connect(&round_, &SendRound::notStarted, this, [this](auto... why) {
+        showNotStarted(why...);
+        closeIfAsked();
+    });
+    connect(&round_, &SendRound::finished, this, [this] {
+        showRoundEnd();
+        closeIfAsked();
+    });
 }
 
 SendDialog::~SendDialog()
@@ -233,6 +268,7 @@ void SendDialog::setMessage(const QString& number, const QString& text, const sm
 {
     recipientList_->clearRecipients();
     handedOver_.clear();
+    sendWhenListed_ = false;
     pendingNotice_.clear();
     numberEdit_->setText(number);
     text_ = text;
@@ -260,17 +296,37 @@ void SendDialog::setAddressBook(const QList<addressbook::Entry>& entries)
 void SendDialog::addRecipients(const QList<addressbook::Entry>& entries)
 {
     QStringList withoutNumber;
+    QStringList faxes;
+    QStringList listedAlready;
     for (const addressbook::Entry& entry : entries) {
+        const QString name = entry.name.trimmed();
+        const QString shown = entry.number.trimmed();
+        // An empty row is no one left out.
+        if (name.isEmpty() && shown.isEmpty())
+            continue;
         const phonenumber::Checked number = phonenumber::checked(entry.number);
-        if (number.problem != phonenumber::Problem::None)
-            withoutNumber << (entry.name.isEmpty() ? entry.number : entry.name);
+        if (contactimport::isFaxName(name))
+            faxes << name;
+        else if (number.problem != phonenumber::Problem::None)
+            withoutNumber << (name.isEmpty() ? shown : name);
+        else if (const int row = recipientList_->rowOf(number.number); row >= 0)
+            listedAlready << QStringLiteral("%1 (ako %2)")
+                                 .arg(name.isEmpty() ? shown : name, recipientList_->label(row));
         else
-            recipientList_->add(entry.name, entry.number.trimmed(), number.number);
+            recipientList_->add(entry.name, shown, number.number);
     }
-    if (withoutNumber.isEmpty())
+    QStringList notices;
+    if (!withoutNumber.isEmpty())
+        notices << QStringLiteral("Bez platného telefónneho čísla, vynechaní: %1.")
+                       .arg(namesInSentence(withoutNumber));
+    if (!faxes.isEmpty())
+        notices << QStringLiteral("Faxové čísla, vynechané: %1.").arg(namesInSentence(faxes));
+    if (!listedAlready.isEmpty())
+        notices << QStringLiteral("S rovnakým číslom ako iný príjemca, vynechaní: %1.")
+                       .arg(namesInSentence(listedAlready));
+    if (notices.isEmpty())
         return;
-    pendingNotice_ = QStringLiteral("Bez platného telefónneho čísla, vynechaní: %1.")
-                         .arg(withoutNumber.join(QStringLiteral(", ")));
+    pendingNotice_ = notices.join(u'\n');
     if (isVisible() && !connection_.isBusy())
         showStatus(std::exchange(pendingNotice_, QString()), true);
 }
@@ -286,7 +342,11 @@ void SendDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Opening lists the phones. A restore after minimising keeps the outcome
     // shown, and a new list while something runs would end that run.
-    if (!event->spontaneous() && !connection_.isBusy() && !round_.isRunning())
+    if (event->spontaneous())
+        return;
+    // Each opening starts at the number, whatever had the focus at the close.
+    numberEdit_->setFocus();
+    if (!connection_.isBusy() && !round_.isRunning())
         listDevices();
 }
 
@@ -313,32 +373,61 @@ bool SendDialog::eventFilter(QObject* watched, QEvent* event)
 
 void SendDialog::reject()
 {
-    if (!closingQuietly_ && partlySent()) {
-        QStringList unreached;
-        for (int row = 0; row < recipientList_->size(); ++row) {
-            if (recipientList_->state(row) != SendRound::State::HandedOver)
-                unreached << recipientList_->label(row);
-        }
-        if (askQuestion(this,
-                        QStringLiteral("Správa ešte nebola odovzdaná týmto príjemcom: %1.\n"
-                                       "Zavrieť aj tak ?")
-                            .arg(unreached.join(QStringLiteral(", "))),
-                        BoxType::Confirmation, BoxButtons::YesNoDefaultNo) != Answer::Yes)
-            return;
+    if (!closingQuietly_ && round_.isRunning() && roundRows_.size() > 1) {
+        // A round of several is stopped first, as "Storno" stops it, so that
+        // the question below tells what really became of each recipient.
+        closeWhenStopped_ = true;
+        stopRound();
+        return;
     }
+    if (!closingQuietly_ && !round_.isRunning() && partlySent() &&
+        askQuestion(this,
+                    QStringLiteral("Správa nebola odovzdaná všetkým príjemcom.\n%1\n"
+                                   "Zavrieť aj tak ?")
+                        .arg(outcomes()),
+                    BoxType::Confirmation, BoxButtons::YesNoDefaultNo) != Answer::Yes)
+        return;
     QDialog::reject();
+}
+
+void SendDialog::closeIfAsked()
+{
+    // Asked from an event of its own: the round that just ended is still
+    // telling its end.
+    if (std::exchange(closeWhenStopped_, false))
+        QTimer::singleShot(0, this, &SendDialog::reject);
 }
 
 bool SendDialog::partlySent() const
 {
+    // Some got it, or may have; and some did not, or may not have.
     bool someGot = false;
     bool someNot = false;
     for (int row = 0; row < recipientList_->size(); ++row) {
-        const bool got = recipientList_->state(row) == SendRound::State::HandedOver;
-        someGot = someGot || got;
-        someNot = someNot || !got;
+        const SendRound::State state = recipientList_->state(row);
+        someGot =
+            someGot || state == SendRound::State::HandedOver || state == SendRound::State::TimedOut;
+        someNot = someNot || state != SendRound::State::HandedOver;
     }
-    return someGot && someNot;
+    return recipientList_->size() > 1 && someGot && someNot;
+}
+
+QString SendDialog::outcomes() const
+{
+    using State = SendRound::State;
+    QStringList lines;
+    for (const State state : {State::HandedOver, State::TimedOut, State::Sending, State::Failed,
+                              State::NotReached, State::Waiting}) {
+        QStringList names;
+        for (int row = 0; row < recipientList_->size(); ++row) {
+            if (recipientList_->state(row) == state)
+                names << recipientList_->label(row);
+        }
+        if (!names.isEmpty())
+            lines << QStringLiteral("%1: %2.").arg(RecipientList::stateName(state),
+                                                   namesInSentence(names));
+    }
+    return lines.join(u'\n');
 }
 
 void SendDialog::done(int result)
@@ -346,17 +435,32 @@ void SendDialog::done(int result)
     const bool sendStopped = round_.isSending();
     connection_.cancel();
     round_.cancel();
+    sendWhenListed_ = false;
+    closeWhenStopped_ = false;
+    QString stopped;
+    if (sendStopped) {
+        // The one being handed over may get it; those after it did not.
+        for (int row : std::as_const(roundRows_)) {
+            const SendRound::State state = recipientList_->state(row);
+            if (state == SendRound::State::Sending)
+                recipientList_->setState(row, SendRound::State::TimedOut);
+            else if (state == SendRound::State::Waiting)
+                recipientList_->setState(row, SendRound::State::NotReached);
+        }
+        stopped = kSendStopped + u'\n' + outcomes();
+    }
+    roundRows_.clear();
     setBusy(false, QString());
     QDialog::done(result);
     // Told from an event of its own once the dialog is gone: the close may
     // be the program's at its end, which no box may hold up.
     if (sendStopped)
-        QTimer::singleShot(0, this, &SendDialog::tellSendStopped);
+        QTimer::singleShot(0, this, [this, stopped] { tellSendStopped(stopped); });
 }
 
-void SendDialog::tellSendStopped()
+void SendDialog::tellSendStopped(const QString& text)
 {
-    askQuestion(parentWidget(), kSendStopped, BoxType::Information, BoxButtons::Ok);
+    askQuestion(parentWidget(), text, BoxType::Information, BoxButtons::Ok);
 }
 
 void SendDialog::listDevices()
@@ -381,10 +485,19 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
     }
     deviceCombo_->setCurrentIndex(qMax(0, deviceCombo_->findData(chosen)));
     offerRecipients();
-    if (devices.isEmpty())
-        showStatus(failureText(KdeConnect::Failure::NoDevice, 0), true);
-    else if (!pendingNotice_.isEmpty())
+    const bool sendNow = std::exchange(sendWhenListed_, false);
+    if (devices.isEmpty()) {
+        QString status = failureText(KdeConnect::Failure::NoDevice, 0);
+        if (sendNow)
+            status += QStringLiteral("\nNič nebolo poslané.");
+        showStatus(status, true);
+    } else if (sendNow) {
+        // The user asked to send before the phones were known. From an event
+        // of its own: the listing is still telling its end.
+        QTimer::singleShot(0, this, &SendDialog::send);
+    } else if (!pendingNotice_.isEmpty()) {
         showStatus(std::exchange(pendingNotice_, QString()), true);
+    }
 }
 
 void SendDialog::offerRecipients()
@@ -393,20 +506,16 @@ void SendDialog::offerRecipients()
     const QList<recipients::Recipient> all = recipients::merged(
         addressBook_, phone.isEmpty() ? vcard::Contents() : phonecontacts::read(phone));
     completer_->setRecipients(all);
-    namesByNumber_.clear();
-    // A number twice in the book is named by its first entry.
-    for (const recipients::Recipient& recipient : all) {
-        const QString key = contactimport::numberKey(recipient.number);
-        if (!namesByNumber_.contains(key))
-            namesByNumber_.insert(key, recipient.name);
-    }
+    offered_.clear();
+    for (const recipients::Recipient& recipient : all)
+        offered_[contactimport::numberKey(recipient.number)].append(recipient);
     numberEdited(numberEdit_->text());
 }
 
 void SendDialog::showRecipient(const QString& name, const QString& number)
 {
     chosenName_ = name;
-    chosenNumberKey_ = contactimport::numberKey(number);
+    chosenNumber_ = number;
     numberEdited(numberEdit_->text());
 }
 
@@ -424,7 +533,14 @@ QString SendDialog::nameOf(const QString& number) const
     const QString key = contactimport::numberKey(number);
     if (key.isEmpty())
         return {};
-    return key == chosenNumberKey_ ? chosenName_ : namesByNumber_.value(key);
+    if (!chosenNumber_.isEmpty() && contactimport::sameNumber(number, chosenNumber_))
+        return chosenName_;
+    // A number twice in the book is named by its first entry.
+    for (const recipients::Recipient& recipient : offered_.value(key)) {
+        if (contactimport::sameNumber(number, recipient.number))
+            return recipient.name;
+    }
+    return {};
 }
 
 std::optional<QString> SendDialog::typedNumber()
@@ -445,12 +561,15 @@ void SendDialog::addTypedRecipient()
         return;
     const QString typed = numberEdit_->text().trimmed();
     QString refusal;
-    if (handedOver_.contains(contactimport::numberKey(*number)))
-        refusal = QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.");
-    else if (!recipientList_->add(nameOf(typed), typed, *number))
-        refusal = QStringLiteral("Číslo %1 už je medzi príjemcami.");
+    if (handedOver_.contains(*number))
+        refusal = QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.").arg(typed);
+    else if (const int row = recipientList_->rowOf(*number); row >= 0)
+        refusal = QStringLiteral("Číslo %1 už je medzi príjemcami: %2.")
+                      .arg(typed, recipientList_->label(row));
+    else
+        recipientList_->add(nameOf(typed), typed, *number);
     if (!refusal.isEmpty()) {
-        showStatus(refusal.arg(typed), true);
+        showStatus(refusal, true);
         // The next number typed takes its place.
         numberEdit_->selectAll();
         return;
@@ -465,7 +584,7 @@ int SendDialog::recipientsOfNextRound() const
     int count = int(recipientList_->rowsToSend().size());
     const phonenumber::Checked typed = phonenumber::checked(numberEdit_->text());
     if (typed.problem == phonenumber::Problem::None && !recipientList_->contains(typed.number) &&
-        !handedOver_.contains(contactimport::numberKey(typed.number)))
+        !handedOver_.contains(typed.number))
         ++count;
     return count;
 }
@@ -503,11 +622,13 @@ void SendDialog::send()
             return;
     }
     if (deviceCombo_->count() == 0) {
+        // The phone may be back: once it is listed, this send goes on.
+        sendWhenListed_ = true;
         listDevices();
         return;
     }
     const int recipients = recipientsOfNextRound();
-    if (recipients == 0 && number && handedOver_.contains(contactimport::numberKey(*number))) {
+    if (recipients == 0 && number && handedOver_.contains(*number)) {
         showStatus(QStringLiteral("Číslu %1 už bola správa v tomto okne odovzdaná.")
                        .arg(numberEdit_->text().trimmed()),
                    true);
@@ -525,7 +646,7 @@ void SendDialog::send()
     // has had the message.
     if (number) {
         const QString shown = numberEdit_->text().trimmed();
-        if (!handedOver_.contains(contactimport::numberKey(*number)))
+        if (!handedOver_.contains(*number))
             recipientList_->add(nameOf(shown), shown, *number);
         numberEdit_->clear();
     }
@@ -563,14 +684,20 @@ void SendDialog::cancelClicked()
 {
     // With more recipients to go, the send that runs ends as it ends (it
     // cannot be taken back), and the others are not reached.
-    if (round_.isRunning() && !round_.isStopping() && roundRows_.size() > 1 &&
-        round_.hasMoreAfterCurrent()) {
-        roundStopped_ = true;
-        showStatus(QStringLiteral("Zastavujem: čakám na koniec posielania, ktoré beží…"), false);
-        round_.stopAfterCurrent();
+    if (round_.isRunning() && roundRows_.size() > 1 && round_.hasMoreAfterCurrent()) {
+        stopRound();
         return;
     }
     reject();
+}
+
+void SendDialog::stopRound()
+{
+    if (round_.isStopping())
+        return;
+    roundStopped_ = true;
+    showStatus(QStringLiteral("Zastavujem: čakám na koniec posielania, ktoré beží…"), false);
+    round_.stopAfterCurrent();
 }
 
 void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failure failure,
@@ -586,7 +713,7 @@ void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failur
         recipientList_->setState(row, state);
     }
     if (state == SendRound::State::HandedOver) {
-        handedOver_.insert(contactimport::numberKey(recipientList_->number(row)));
+        handedOver_.insert(recipientList_->number(row));
         // Remembered at the first that got it, as a round may be cut short.
         if (!roundUsedPhone_) {
             roundUsedPhone_ = true;
@@ -597,7 +724,7 @@ void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failur
     // The last outcome of one recipient is the dialog's own.
     if (roundRows_.size() == 1 &&
         (state == SendRound::State::Failed || state == SendRound::State::TimedOut))
-        showStatus(failureDetail(failure, detail, exitCode), true);
+        showStatus(shownFailureDetail(failure, detail, exitCode), true);
 }
 
 void SendDialog::showNotStarted(KdeConnect::Failure failure, const QString& detail, int exitCode)
@@ -607,7 +734,7 @@ void SendDialog::showNotStarted(KdeConnect::Failure failure, const QString& deta
         recipientList_->setState(row, SendRound::State::Waiting);
     roundRows_.clear();
     setBusy(false, QString());
-    showStatus(failureDetail(failure, detail, exitCode), true);
+    showStatus(shownFailureDetail(failure, detail, exitCode), true);
 }
 
 void SendDialog::showRoundEnd()
@@ -615,9 +742,9 @@ void SendDialog::showRoundEnd()
     if (roundRows_.isEmpty())
         return;
     const QList<int> rows = std::exchange(roundRows_, {});
-    QStringList failed;
-    QStringList timedOut;
-    QStringList notReached;
+    int failed = 0;
+    int timedOut = 0;
+    int notReached = 0;
     int handedOver = 0;
     for (int row : rows) {
         switch (recipientList_->state(row)) {
@@ -625,13 +752,13 @@ void SendDialog::showRoundEnd()
             ++handedOver;
             break;
         case SendRound::State::TimedOut:
-            timedOut << recipientList_->label(row);
+            ++timedOut;
             break;
         case SendRound::State::NotReached:
-            notReached << recipientList_->label(row);
+            ++notReached;
             break;
         default:
-            failed << recipientList_->label(row);
+            ++failed;
             break;
         }
     }
@@ -661,6 +788,7 @@ void SendDialog::showRoundEnd()
         showStatus(status, failure);
         return;
     }
+    // Counts only: the list says who, and the dialog keeps its size.
     QStringList lines;
     if (roundStopped_)
         lines << QStringLiteral("Posielanie bolo zastavené.");
@@ -668,14 +796,16 @@ void SendDialog::showRoundEnd()
                  .arg(phone)
                  .arg(handedOver)
                  .arg(rows.size());
-    if (!failed.isEmpty())
-        lines << QStringLiteral("Zlyhala pre: %1.").arg(failed.join(QStringLiteral(", ")));
-    if (!timedOut.isEmpty())
-        lines << QStringLiteral("Bez odpovede, možno odovzdaná: %1. Ak ju pošlete znova, môže "
-                                "prísť dvakrát.")
-                     .arg(timedOut.join(QStringLiteral(", ")));
-    if (!notReached.isEmpty())
-        lines << QStringLiteral("Neposlaná: %1.").arg(notReached.join(QStringLiteral(", ")));
+    const auto count = [](SendRound::State state, int count) {
+        return QStringLiteral("%1: %2.").arg(RecipientList::stateName(state)).arg(count);
+    };
+    if (failed > 0)
+        lines << count(SendRound::State::Failed, failed);
+    if (timedOut > 0)
+        lines << count(SendRound::State::TimedOut, timedOut) +
+                     QStringLiteral(" Ak ju pošlete znova, môže prísť dvakrát.");
+    if (notReached > 0)
+        lines << count(SendRound::State::NotReached, notReached);
     lines << QStringLiteral("„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
     showStatus(lines.join(u'\n'), true);
     sendButton_->setDefault(true);
@@ -683,11 +813,17 @@ void SendDialog::showRoundEnd()
 
 void SendDialog::setBusy(bool busy, const QString& status)
 {
+    // Disabled, "Poslať" hands the focus on; it takes it back afterwards, so
+    // that Enter does not press the button the focus was handed to.
+    if (busy && sendButton_->hasFocus())
+        focusBackToSend_ = true;
     sendButton_->setEnabled(!busy);
     addButton_->setEnabled(!busy);
     numberEdit_->setReadOnly(busy);
     deviceCombo_->setEnabled(!busy);
     recipientList_->setRemovable(!busy);
+    if (!busy && std::exchange(focusBackToSend_, false))
+        sendButton_->setFocus();
     showStatus(status, false);
     setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }

@@ -9,12 +9,13 @@
 
 #include "editor/sms_cost.h"
 #include "phonebook/address_book_format.h"
+#include "phonebook/contact_import.h"
 #include "sending/kde_connect.h"
+#include "sending/recipients.h"
 #include "sending/send_round.h"
 
 #include <QDialog>
 #include <QHash>
-#include <QSet>
 
 #include <optional>
 
@@ -88,13 +89,19 @@ private:
     // "Storno" while a round runs stops it after the send that runs;
     // otherwise it closes.
     void cancelClicked();
+    void stopRound();
+    // A close asked for during a round comes once the round has stopped.
+    void closeIfAsked();
     void showState(int index, SendRound::State state, KdeConnect::Failure failure,
                    const QString& detail, int exitCode);
     void showNotStarted(KdeConnect::Failure failure, const QString& detail, int exitCode);
     void showRoundEnd();
-    // Some recipients got the message and others not: closing loses track.
+    // Some recipients got the message, or may have, and others not: closing
+    // loses track.
     bool partlySent() const;
-    void tellSendStopped();
+    // Who got it, who may have got it and who did not, a line for each state.
+    QString outcomes() const;
+    void tellSendStopped(const QString& text);
     void setBusy(bool busy, const QString& status);
     void showStatus(const QString& status, bool failure);
 
@@ -120,9 +127,15 @@ private:
     QString sendingTo_;
     // The list's rows in the round that runs, by the round's index.
     QList<int> roundRows_;
-    // The numbers (as keys) the message was handed over to in this dialog.
-    QSet<QString> handedOver_;
+    // The numbers the message was handed over to in this dialog.
+    contactimport::NumberSet handedOver_;
     bool roundStopped_ = false;
+    // The user closed during a round of several: the dialog closes once the
+    // round has stopped.
+    bool closeWhenStopped_ = false;
+    // "Poslať" found no phone listed: it sends once the phones are.
+    bool sendWhenListed_ = false;
+    bool focusBackToSend_ = false;
     // sentThrough() was told in this round.
     bool roundUsedPhone_ = false;
     // Said once the phones are listed, which the opening dialog shows first.
@@ -130,9 +143,9 @@ private:
     // A close by the program, not by the user, asks nothing.
     bool closingQuietly_ = false;
     QList<addressbook::Entry> addressBook_;
-    // The names of the numbers offered, by number key, for a number typed
+    // The names and numbers offered, by number key, to name a number typed
     // in full; the one chosen wins while its number stays.
-    QHash<QString, QString> namesByNumber_;
+    QHash<QString, QList<recipients::Recipient>> offered_;
     QString chosenName_;
-    QString chosenNumberKey_;
+    QString chosenNumber_;
 };

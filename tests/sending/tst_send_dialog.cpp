@@ -149,8 +149,8 @@ void TestSendDialog::numbers()
     if (sent.isEmpty()) {
         QCOMPARE(lastCall, (QStringList{"--list-available", "--id-name-only"}));
     } else {
-        QCOMPARE(lastCall, (QStringList{"--device", "abc123", "--destination", sent, "--send-sms",
-                                        "Ahoj"}));
+        QCOMPARE(lastCall,
+                 (QStringList{"--device", "abc123", "--destination", sent, "--send-sms", "Ahoj"}));
     }
 }
 
@@ -188,14 +188,17 @@ void TestSendDialog::costAskedAboveThreeSms_data()
     QTest::addColumn<bool>("sends");
     const QString gsm3(3 * 153, u'a');
     const QString unicode3(3 * 67, QChar(0x10D));
-    QTest::newRow("3 SMS go unasked") << gsm3 << "" << "" << true;
-    QTest::newRow("3 Unicode SMS go unasked") << unicode3 << "" << "" << true;
+    QTest::newRow("3 SMS go unasked") << gsm3 << ""
+                                      << "" << true;
+    QTest::newRow("3 Unicode SMS go unasked") << unicode3 << ""
+                                              << "" << true;
     QTest::newRow("4 SMS, Yes") << gsm3 + u'a' << "Správa sa pošle ako 4 SMS. Poslať ?"
                                 << "&Yes" << true;
     QTest::newRow("4 Unicode SMS, No") << unicode3 + u'a' << "Správa sa pošle ako 4 SMS. Poslať ?"
                                        << "&No" << false;
     QTest::newRow("12 SMS, Enter means No")
-        << QString(12 * 153, u'a') << "Správa sa pošle ako 12 SMS. Poslať ?" << "Enter" << false;
+        << QString(12 * 153, u'a') << "Správa sa pošle ako 12 SMS. Poslať ?"
+        << "Enter" << false;
 }
 
 void TestSendDialog::costAskedAboveThreeSms()
@@ -370,8 +373,7 @@ void TestSendDialog::closingWhileSendingStopsWaiting_data()
     QTest::addColumn<bool>("told"); // that the message may still go out
     QTest::newRow("Storno") << "Storno" << QByteArray("devices") << QByteArray("hang") << true;
     QTest::newRow("Esc") << "Esc" << QByteArray("devices") << QByteArray("hang") << true;
-    QTest::newRow("close button") << "close" << QByteArray("devices") << QByteArray("hang")
-                                  << true;
+    QTest::newRow("close button") << "close" << QByteArray("devices") << QByteArray("hang") << true;
     // Stopped while the phone was being checked: nothing was handed over.
     QTest::newRow("Storno before the hand-over")
         << "Storno" << QByteArray("hang") << QByteArray("ok") << false;
@@ -402,10 +404,12 @@ void TestSendDialog::closingWhileSendingStopsWaiting()
     if (notice) {
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(notice->caption, QStringLiteral("Information"));
+        // It names whom: the dialog that showed it is gone.
         QCOMPARE(notice->text,
                  QString::fromUtf8("Posielanie bolo zastavené. KDE Connect už mohol správu "
                                    "odovzdať telefónu, takže ešte môže odísť: ak ju pošlete znova, "
-                                   "môže prísť dvakrát."));
+                                   "môže prísť dvakrát.\n"
+                                   "Bez odpovede, možno odovzdaná: 0903123456."));
     }
 
     // Open again, it is ready for the next try.

@@ -9,6 +9,7 @@
 #include "sending/send_dialog.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +43,15 @@ private slots:
     void handedOverNeverAgain();
     void closingAsksWhileSomeAreUnreached_data();
     void closingAsksWhileSomeAreUnreached();
+    void closingDuringRoundStopsItFirst_data();
+    void closingDuringRoundStopsItFirst();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void sendAfterPhoneIsBack_data();
+    void sendAfterPhoneIsBack();
+    void reopenedWithFocusInNumberField();
+    void longFailureShownInFull();
+    void manyFailuresKeepDialogOnScreen();
 
 private:
     template <typename T> T* find(const char* name) const
@@ -112,10 +122,10 @@ void TestSendRounds::waitForRoundEnd()
 
 void TestSendRounds::rounds_data()
 {
-    QTest::addColumn<QStringList>("added");    // each typed, then Enter
-    QTest::addColumn<QString>("left");         // in the field at "Poslať"
-    QTest::addColumn<QStringList>("answers");  // "number=mode" for its sends
-    QTest::addColumn<QString>("then");         // "Storno" during B's send, or "retry"
+    QTest::addColumn<QStringList>("added");   // each typed, then Enter
+    QTest::addColumn<QString>("left");        // in the field at "Poslať"
+    QTest::addColumn<QStringList>("answers"); // "number=mode" for its sends
+    QTest::addColumn<QString>("then");        // "Storno" during B's send, or "retry"
     QTest::addColumn<QList<QStringList>>("calls");
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<QString>("says");
@@ -135,7 +145,7 @@ void TestSendRounds::rounds_data()
                        kB + ": " + QString::fromUtf8("Zlyhala: kdeconnect-cli skončil s chybou 3"),
                        kC + ": " + handedOver}
         << QString::fromUtf8("Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
-                             "Zlyhala pre: 0902222222.\n"
+                             "Zlyhala: 1.\n"
                              "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
     QTest::newRow("one hanging past the time limit")
         << QStringList{kA, kB, kC} << "" << QStringList{kB + "=hang"} << ""
@@ -144,7 +154,7 @@ void TestSendRounds::rounds_data()
                        kB + ": " + QString::fromUtf8("Bez odpovede, možno odovzdaná"),
                        kC + ": " + handedOver}
         << QString::fromUtf8("Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
-                             "Bez odpovede, možno odovzdaná: 0902222222. Ak ju pošlete znova, "
+                             "Bez odpovede, možno odovzdaná: 1. Ak ju pošlete znova, "
                              "môže prísť dvakrát.\n"
                              "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
     // The send that runs ends as it ends; C's never starts.
@@ -155,21 +165,20 @@ void TestSendRounds::rounds_data()
                        kC + ": " + QString::fromUtf8("Neposlaná")}
         << QString::fromUtf8("Posielanie bolo zastavené.\n"
                              "Odovzdaná na odoslanie cez telefón Pixel 7: 2 z 3.\n"
-                             "Neposlaná: 0903333333.\n"
+                             "Neposlaná: 1.\n"
                              "„Poslať“ ju pošle iba zaškrtnutým príjemcom.");
     // "Poslať" after the round goes to B alone.
     QTest::newRow("a retry sends only to the failed one")
         << QStringList{kA, kB, kC} << "" << QStringList{kB + "=exit3"} << "retry"
-        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), kList, sendTo(kC), kList,
-                              sendTo(kB)}
+        << QList<QStringList>{kList, kList,      sendTo(kA), sendTo(kB),
+                              kList, sendTo(kC), kList,      sendTo(kB)}
         << QStringList{kA + ": " + handedOver, kB + ": " + handedOver, kC + ": " + handedOver}
         << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7.");
     // The same number written twice more: refused in the list, and not sent
     // again from the field.
     QTest::newRow("a duplicate number typed in two forms")
-        << QStringList{"0901 111 111", "+421 901 111 111"} << "+421 (0)901/111-111"
-        << QStringList{} << ""
-        << QList<QStringList>{kList, kList, sendTo(kA)}
+        << QStringList{"0901 111 111", "+421 901 111 111"} << "+421 (0)901/111-111" << QStringList{}
+        << "" << QList<QStringList>{kList, kList, sendTo(kA)}
         << QStringList{"0901 111 111: " + handedOver}
         << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7.");
 }
@@ -284,7 +293,8 @@ void TestSendRounds::handedOverNeverAgain()
     list()->setCurrentItem(list()->topLevelItem(0));
     QTest::keyClick(list(), Qt::Key_Delete);
     add(kA);
-    QCOMPARE(status(), QString::fromUtf8("Číslu 0901111111 už bola správa v tomto okne odovzdaná."));
+    QCOMPARE(status(),
+             QString::fromUtf8("Číslu 0901111111 už bola správa v tomto okne odovzdaná."));
     QCOMPARE(list()->topLevelItemCount(), 1);
     // B unticked: nobody left to send to.
     field()->clear();
@@ -316,11 +326,230 @@ void TestSendRounds::closingAsksWhileSomeAreUnreached()
     const auto question = answers.expectBox(answer);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     QVERIFY(answers.allAnswered());
-    QCOMPARE(question->text,
-             QString::fromUtf8("Správa ešte nebola odovzdaná týmto príjemcom: 0902222222, "
-                               "0903333333.\nZavrieť aj tak ?"));
+    // In the words the list uses for each state.
+    QCOMPARE(question->text, QString::fromUtf8("Správa nebola odovzdaná všetkým príjemcom.\n"
+                                               "Odovzdaná: 0901111111.\n"
+                                               "Bez odpovede, možno odovzdaná: 0903333333.\n"
+                                               "Zlyhala: 0902222222.\n"
+                                               "Zavrieť aj tak ?"));
     QCOMPARE(dialog->isVisible(), answer == u"&No");
     QCOMPARE(answers.unexpected, QStringList());
+}
+
+void TestSendRounds::closingDuringRoundStopsItFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("waiting"); // the number whose send runs at the close
+    QTest::addColumn<QString>("answer");  // to the question, once the round stopped
+    QTest::addColumn<QList<QStringList>>("calls");
+    QTest::addColumn<QString>("question");
+    const QString kD = QStringLiteral("0904444444");
+    QTest::newRow("Esc during the second of four, Yes")
+        << "Esc" << kB << "&Yes" << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB)}
+        << QString::fromUtf8("Správa nebola odovzdaná všetkým príjemcom.\n"
+                             "Odovzdaná: 0901111111, 0902222222.\n"
+                             "Neposlaná: 0903333333, 0904444444.\n"
+                             "Zavrieť aj tak ?");
+    QTest::newRow("Esc during the first of four, No")
+        << "Esc" << kA << "&No" << QList<QStringList>{kList, kList, sendTo(kA)}
+        << QString::fromUtf8("Správa nebola odovzdaná všetkým príjemcom.\n"
+                             "Odovzdaná: 0901111111.\n"
+                             "Neposlaná: 0902222222, 0903333333, 0904444444.\n"
+                             "Zavrieť aj tak ?");
+    // "Storno" first, then Esc while the round stops: one question, at the end.
+    QTest::newRow("Storno, then Esc during the last of four")
+        << "Storno Esc" << kD << "&Yes"
+        << QList<QStringList>{kList, kList, sendTo(kA), sendTo(kB), sendTo(kC), sendTo(kD)}
+        << QString();
+}
+
+void TestSendRounds::closingDuringRoundStopsItFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, waiting);
+    QFETCH(QString, answer);
+    QFETCH(QList<QStringList>, calls);
+    QFETCH(QString, question);
+    open();
+    for (const QString& number : {kA, kB, kC, QStringLiteral("0904444444")})
+        add(number);
+    standIn->answerSendsTo(waiting, "wait");
+    ModalAnswers answers;
+    answers.expectBox("&Yes"); // the cost of four SMS
+    clickSend();
+    QTRY_VERIFY(standIn->hungCallRuns());
+    QVERIFY(answers.allAnswered());
+    const auto asked = question.isEmpty() ? nullptr : answers.expectBox(answer);
+    if (how.startsWith(u"Storno"))
+        QTest::mouseClick(find<QPushButton>("sendCancelButton"), Qt::LeftButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    // Nothing asked, nothing killed, while the running hand-over goes on.
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(standIn->hungCallRuns());
+    QVERIFY(status().startsWith(QString::fromUtf8("Zastavujem")));
+    QVERIFY(!asked || !answers.allAnswered());
+
+    standIn->release();
+    if (asked) {
+        QTRY_VERIFY_WITH_TIMEOUT(answers.allAnswered(), 5000);
+        QCOMPARE(asked->text, question);
+        QCOMPARE(dialog->isVisible(), answer == u"&No");
+    } else {
+        // All got it: nothing to ask.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+    }
+    QCOMPARE(standIn->calls(), calls);
+    QCOMPARE(answers.unexpected, QStringList());
+}
+
+void TestSendRounds::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("button"); // that has the focus at Enter
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("sends");
+    QTest::newRow("number field adds")
+        << "sendNumberEdit" << QStringList{kA + ": Čaká", kB + ": Čaká"} << true << 0;
+    QTest::newRow("Pridať adds") << "sendAddButton" << QStringList{kA + ": Čaká", kB + ": Čaká"}
+                                 << true << 0;
+    QTest::newRow("Storno closes")
+        << "sendCancelButton" << QStringList{kA + ": Čaká"} << false << 0;
+    QTest::newRow("Poslať sends") << "sendButton"
+                                  << QStringList{kA + ": Odovzdaná", kB + ": Odovzdaná"} << true
+                                  << 2;
+    // Not a button: "Poslať", the default.
+    QTest::newRow("the list sends")
+        << "sendRecipientList" << QStringList{kA + ": Odovzdaná", kB + ": Odovzdaná"} << true << 2;
+}
+
+void TestSendRounds::enterPressesFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, open);
+    QFETCH(int, sends);
+    this->open();
+    add(kA);
+    field()->setText(kB);
+    // Reached with Tab, as a user does.
+    QWidget* target = dialog->findChild<QWidget*>(button);
+    for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != target; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    ModalAnswers none;
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(dialog->isVisible(), open);
+    if (sends > 0)
+        waitForRoundEnd();
+    QCOMPARE(shown(), listed);
+    QCOMPARE(standIn->calls().size(), sends == 0 ? 1 : 2 + sends);
+    QCOMPARE(none.unexpected, QStringList());
+}
+
+void TestSendRounds::sendAfterPhoneIsBack_data()
+{
+    QTest::addColumn<QByteArray>("listMode"); // at "Poslať"
+    QTest::addColumn<QList<QStringList>>("calls");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("back: sent")
+        << QByteArray("devices") << QList<QStringList>{kList, kList, kList, sendTo(kA)}
+        << QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez telefón Pixel 7.");
+    QTest::newRow("still away: said that nothing went")
+        << QByteArray("none") << QList<QStringList>{kList, kList}
+        << QString::fromUtf8("Nenašiel sa žiadny spárovaný telefón v dosahu. Zapnite KDE Connect v "
+                             "telefóne a spárujte ho s týmto počítačom.\nNič nebolo poslané.");
+    QTest::newRow("KDE Connect not running: said that nothing went")
+        << QByteArray("error") << QList<QStringList>{kList, kList}
+        << QString::fromUtf8("KDE Connect na tomto počítači nebeží. Spustite ho (KDE Connect v "
+                             "ponuke aplikácií) a skúste to znova.\nPodrobnosti: error: the KDE "
+                             "Connect daemon is not running\nNič nebolo poslané.");
+}
+
+void TestSendRounds::sendAfterPhoneIsBack()
+{
+    QFETCH(QByteArray, listMode);
+    QFETCH(QList<QStringList>, calls);
+    QFETCH(QString, says);
+    // No phone when the dialog opened.
+    standIn->answer("none", "ok");
+    dialog->setMessage(QString(), "Ahoj", sms::costOf(u"Ahoj"));
+    dialog->show();
+    QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
+    QVERIFY(status().startsWith(QString::fromUtf8("Nenašiel sa")));
+
+    standIn->answer(listMode, "ok");
+    field()->setText(kA);
+    ModalAnswers none;
+    clickSend();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        standIn->calls() == calls && find<QPushButton>("sendButton")->isEnabled(), 5000);
+    QTRY_COMPARE(status(), says);
+    QCOMPARE(none.unexpected, QStringList());
+}
+
+void TestSendRounds::reopenedWithFocusInNumberField()
+{
+    open();
+    find<QPushButton>("sendCancelButton")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>("sendCancelButton"), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    dialog->setMessage(QString(), "Ahoj", sms::costOf(u"Ahoj"));
+    dialog->show();
+    QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), field());
+}
+
+void TestSendRounds::longFailureShownInFull()
+{
+    const QString detail = "error: " + QString(600, u'0');
+    const QString reason = QString::fromUtf8("Zlyhala: kdeconnect-cli skončil s chybou 1");
+    // One recipient: the status, shortened.
+    open();
+    add(kA);
+    standIn->answerSendsTo(kA, "longerror");
+    clickSend();
+    waitForRoundEnd();
+    const QString shownDetail = status().section(QStringLiteral("Podrobnosti: "), 1);
+    QCOMPARE(shownDetail.size(), 300);
+    QVERIFY(shownDetail.endsWith(u'…'));
+    QVERIFY(detail.startsWith(shownDetail.chopped(1)));
+
+    // The list's state wraps within its column, however narrow, and holds
+    // all of it for a screen reader and on hover.
+    const QTreeWidgetItem* item = list()->topLevelItem(0);
+    QCOMPARE(item->text(2), reason);
+    list()->setColumnWidth(0, list()->viewport()->width() - list()->columnWidth(1) - 120);
+    const int column = list()->header()->sectionSize(2);
+    QVERIFY(list()->fontMetrics().horizontalAdvance(reason) > column);
+    const QRect wrapped =
+        list()->fontMetrics().boundingRect(QRect(0, 0, column - 8, 1000), Qt::TextWordWrap, reason);
+    QTRY_VERIFY2(list()->visualItemRect(item).height() >= wrapped.height(),
+                 qPrintable(QString::number(list()->visualItemRect(item).height())));
+    for (const int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)}) {
+        const QString whole = item->data(2, role).toString();
+        QVERIFY(whole.startsWith(reason + u'\n'));
+        QVERIFY(whole.endsWith(detail));
+    }
+}
+
+void TestSendRounds::manyFailuresKeepDialogOnScreen()
+{
+    open();
+    for (int recipient = 0; recipient < 58; ++recipient)
+        add(QStringLiteral("09051%1").arg(recipient, 5, 10, QLatin1Char('0')));
+    standIn->answer("devices", "exit3");
+    ModalAnswers none;
+    none.expectBox("&Yes"); // the cost of 58 SMS
+    QTest::mouseClick(find<QPushButton>("sendButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("sendButton")->isEnabled(), 60000);
+    QCOMPARE(status(), QString::fromUtf8("Odovzdaná na odoslanie cez telefón Pixel 7: 0 z 58.\n"
+                                         "Zlyhala: 58.\n"
+                                         "„Poslať“ ju pošle iba zaškrtnutým príjemcom."));
+    // Its buttons within a screen of 768 pixels.
+    QVERIFY2(dialog->height() < 700, qPrintable(QString::number(dialog->height())));
+    QCOMPARE(none.unexpected, QStringList());
 }
 
 ZELVIK_TEST(TestSendRounds)

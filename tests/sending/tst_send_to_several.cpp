@@ -9,6 +9,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,17 @@ QByteArray addressBookFile()
     return QStringEncoder("windows-1250")
         .encode(QString::fromUtf8("Peter Novák\r\n0903 123 456\r\nEva Malá\r\n0911 222 333\r\n"
                                   "Bez čísla\r\n\r\nJán Kráľ\r\n+421 905 000 111\r\n"));
+}
+
+// Rows 5 to 9 after those above: a Czech number ending as Ján's, Ján's own
+// again, a fax, an empty row and a number with no-break spaces.
+QByteArray addressBookWithOddRows()
+{
+    return addressBookFile() +
+           QStringEncoder("windows-1250")
+               .encode(QString::fromUtf8("Petr Dvořák\r\n+420 905 000 111\r\nJán doma\r\n"
+                                         "0905 000 111\r\nFirma (fax)\r\n02 123 456\r\n\r\n\r\n"
+                                         "Zuzana\r\n0907\u00a0111\u00a0222\r\n"));
 }
 
 const QStringList kList = {"--list-available", "--id-name-only"};
@@ -81,6 +93,11 @@ private slots:
     void sendToSelectedRows();
     void longTextToSeveralAsksForTheTotal_data();
     void longTextToSeveralAsksForTheTotal();
+    void marksLastOneSend_data();
+    void marksLastOneSend();
+    void markedRowsLookMarked();
+    void oddRowsLeftOutOrNamed();
+    void focusBackAfterClosingPartlySent();
 
 private:
     void start(const QString& text);
@@ -150,13 +167,17 @@ SeenDialog TestSendToSeveral::sendToSelected(const std::function<void(QWidget*)>
 void TestSendToSeveral::sendToSelectedRows()
 {
     start("Ahoj");
-    // Eva, then Ján and Peter added with Ctrl; the grid keeps one current
-    // cell, on the row clicked last.
+    // Ján and Peter marked with Ctrl, not Eva's row, current before them;
+    // then Eva with a Ctrl+click of her own. The grid keeps one current cell,
+    // on the row clicked last.
     clickRow(2);
     clickRow(4, Qt::ControlModifier);
     clickRow(1, Qt::ControlModifier);
-    QCOMPARE(grid()->markedRows(), (QList<int>{1, 2, 4}));
+    QCOMPARE(grid()->markedRows(), (QList<int>{1, 4}));
     QCOMPARE(grid()->currentGridRow(), 1);
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(grid()->markedRows(), (QList<int>{1, 2, 4}));
+    QCOMPARE(grid()->currentGridRow(), 2);
     QVERIFY(!grid()->cellEditor());
     QVERIFY(!control<QWidget>("BitBtn1")->isEnabled()); // nothing edited
 
@@ -176,9 +197,117 @@ void TestSendToSeveral::sendToSelectedRows()
     QCOMPARE(standIn->calls(),
              (QList<QStringList>{kList, kList, sendTo("0903123456", "Ahoj"),
                                  sendTo("0911222333", "Ahoj"), sendTo("+421905000111", "Ahoj")}));
-    // A plain click clears the marks.
-    clickRow(3);
+    // The marks went with the send.
     QCOMPARE(grid()->markedRows(), QList<int>());
+}
+
+void TestSendToSeveral::marksLastOneSend_data()
+{
+    QTest::addColumn<QString>("between"); // what the user does after marking
+    QTest::newRow("Poslať vybraným…, sent") << "send";
+    QTest::newRow("Poslať vybraným…, Storno") << "Storno";
+    QTest::newRow("view left with Storno") << "BitBtn2";
+}
+
+void TestSendToSeveral::marksLastOneSend()
+{
+    QFETCH(QString, between);
+    start("Ahoj");
+    clickRow(1);
+    clickRow(2, Qt::ControlModifier);
+    clickRow(4, Qt::ControlModifier);
+    if (between == u"send" || between == u"Storno") {
+        const SeenDialog first = sendToSelected([&](QWidget* dialog) {
+            if (between == u"send") {
+                QTest::mouseClick(inDialog<QPushButton>(dialog, "sendButton"), Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(inDialog<QPushButton>(dialog, "sendButton")->isEnabled(),
+                                         5000);
+            }
+        });
+        QCOMPARE(first.recipients.size(), 2);
+    } else {
+        QTest::mouseClick(control<QWidget>(qPrintable(between)), Qt::LeftButton);
+        QVERIFY(!grid()->isVisible());
+        QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
+    }
+    QCOMPARE(grid()->markedRows(), QList<int>());
+    // The next "Poslať vybraným…" goes to the current row alone.
+    const int current = grid()->currentGridRow();
+    const SeenDialog second = sendToSelected([](QWidget*) {});
+    QCOMPARE(second.recipients,
+             QStringList{grid()->cellText(0, current) + ", " + grid()->cellText(1, current) +
+                         QString::fromUtf8(": Čaká")});
+}
+
+void TestSendToSeveral::markedRowsLookMarked()
+{
+    start("Ahoj");
+    clickRow(3);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(grid()->markedRows(), (QList<int>{1, 2}));
+    // Marked: 1 and 2; current: a cell of row 2. Row 3 is plain.
+    const QImage shot = grid()->viewport()->grab().toImage();
+    const auto colourAt = [&](int row, int column) {
+        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, column));
+        return shot.pixelColor(cell.right() - 3, cell.center().y()).rgb();
+    };
+    QCOMPARE(grid()->currentGridRow(), 2);
+    const int column = grid()->currentColumn();
+    const QRgb current = colourAt(2, column);
+    const QRgb marked = colourAt(1, column);
+    const QRgb plain = colourAt(3, column);
+    QVERIFY(marked != current);
+    QVERIFY(marked != plain);
+    QVERIFY(current != plain);
+    // The current cell's row, marked too, shows its mark beside it.
+    QCOMPARE(colourAt(2, 1 - column), marked);
+}
+
+void TestSendToSeveral::oddRowsLeftOutOrNamed()
+{
+    fixture->writeFile("adrbook.txt", addressBookWithOddRows());
+    start("Ahoj");
+    clickRow(4);
+    clickRow(9, Qt::ShiftModifier);
+    const SeenDialog seen = sendToSelected([](QWidget*) {});
+    // The Czech number is another person's; the no-break spaces are spaces.
+    QCOMPARE(seen.recipients,
+             (QStringList{QString::fromUtf8("Ján Kráľ, +421 905 000 111: Čaká"),
+                          QString::fromUtf8("Petr Dvořák, +420 905 000 111: Čaká"),
+                          QString::fromUtf8("Zuzana, 0907\u00a0111\u00a0222: Čaká")}));
+    // Nothing said of the empty row.
+    QCOMPARE(seen.status,
+             QString::fromUtf8("Faxové čísla, vynechané: Firma (fax).\n"
+                               "S rovnakým číslom ako iný príjemca, vynechaní: Ján doma (ako Ján "
+                               "Kráľ)."));
+}
+
+void TestSendToSeveral::focusBackAfterClosingPartlySent()
+{
+    start("Ahoj");
+    auto* memo = control<Memo>("Memo1");
+    QTest::mouseClick(control<QWidget>("BitBtn2"), Qt::LeftButton); // back to the editor
+    memo->setFocus();
+    QCOMPARE(QApplication::focusWidget(), memo);
+    standIn->answerSendsTo("0999999999", "exit3");
+    bool asked = false;
+    whenModal([&](QWidget* dialog) {
+        auto* field = inDialog<QLineEdit>(dialog, "sendNumberEdit");
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTRY_VERIFY(inDialog<QPushButton>(dialog, "sendButton")->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return); // the editor's number, into the list
+        field->setText("0911 222 333");
+        QTest::mouseClick(inDialog<QPushButton>(dialog, "sendButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(inDialog<QPushButton>(dialog, "sendButton")->isEnabled(), 5000);
+        const auto question = answerBoxOverDialog("&Yes");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        asked = !question->text.isEmpty();
+    });
+    QTest::keyClick(memo, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(asked);
+    QTRY_COMPARE(QApplication::activeWindow(), mainWindow());
+    QCOMPARE(QApplication::focusWidget(), memo);
 }
 
 void TestSendToSeveral::longTextToSeveralAsksForTheTotal_data()
