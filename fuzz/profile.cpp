@@ -157,7 +157,7 @@ QList<Name> programNames(const Profile& profile)
 }
 
 // The program's sections in their order: a new one goes in its place.
-constexpr QStringView kSectionOrder[] = {u"formsetup", u"www", u"lengthsms", u"sms", u"phone"};
+constexpr QStringView kFeatureSections[] = {u"sms", u"phone"};
 
 bool sameName(const Name& a, const Name& b)
 {
@@ -291,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzcheck::context() =
             "in place: [" + fuzzcheck::shown(name.section) + "] " + fuzzcheck::shown(name.key);
         Profile changed(input);
-        changed.setSectionOrder(kSectionOrder);
+        changed.setTrailingSections(kFeatureSections);
         changed.write(name.section, name.key, newValue);
         const QByteArray saved = changed.bytes();
         const Profile reloaded(saved);

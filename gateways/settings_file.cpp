@@ -18,12 +18,12 @@ constexpr QStringView kSmsCount = u"count";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
 
-// The sections in the order a file written from nothing has them, whichever
-// is written first: those the settings always had, then a section for each
-// later feature. A section missing from a file goes in its place among those
-// the file has, so a file of the old program gets the new ones at its end.
-constexpr QStringView kSectionOrder[] = {
-    kFormSetup, kPages, kLengths, kSms, kPhone, u"spelling", u"numbers", u"history",
+// The sections of later features, after those the settings always had and
+// in this order, whichever is written first. A file of the old program gets
+// them at its end; a section the settings always had, written into a file
+// that holds some of these, goes before them.
+constexpr QStringView kFeatureSections[] = {
+    kSms, kPhone, u"spelling", u"numbers", u"history",
 };
 
 QString boolText(bool value)
@@ -44,7 +44,7 @@ int toSettingInteger(SettingStates& states, Setting setting, const QString& text
 Profile loadForUpdate(const QString& path)
 {
     Profile profile = Profile::loadForUpdate(path);
-    profile.setSectionOrder(kSectionOrder);
+    profile.setTrailingSections(kFeatureSections);
     return profile;
 }
 

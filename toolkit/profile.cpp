@@ -275,25 +275,25 @@ void Profile::indexSections()
     }
 }
 
-void Profile::setSectionOrder(std::span<const QStringView> order)
+void Profile::setTrailingSections(std::span<const QStringView> order)
 {
-    sectionOrder_.clear();
+    trailingSections_.clear();
     for (QStringView section : order) {
         FoldedBuffer name;
         if (foldQuery(section, name))
-            sectionOrder_.append(QByteArray(name.constData(), name.size()));
+            trailingSections_.append(QByteArray(name.constData(), name.size()));
     }
 }
 
 qsizetype Profile::placeOfNewSection(QByteArrayView folded) const
 {
-    const qsizetype rank = sectionOrder_.indexOf(folded);
-    if (rank < 0)
-        return sections_.size();
+    const qsizetype rank = trailingSections_.indexOf(folded);
     // What precedes the first section stays first.
-    for (qsizetype i = 1; i < sections_.size(); ++i)
-        if (sectionOrder_.indexOf(view(sections_[i].name)) > rank)
+    for (qsizetype i = 1; i < sections_.size(); ++i) {
+        const qsizetype held = trailingSections_.indexOf(view(sections_[i].name));
+        if (held >= 0 && (rank < 0 || held > rank))
             return i;
+    }
     return sections_.size();
 }
 

@@ -8,7 +8,7 @@
 //   double quotes, and at most kMaxValueLength characters come back;
 // - a write replaces one key's value in place and keeps every other line
 //   byte for byte; a new key goes at the end of its section, a new section at
-//   the end of the file (or in its place by setSectionOrder), each line ended
+//   the end of the file (or before the trailing sections, setTrailingSections), each line ended
 //   by CR LF;
 // - the bytes are Windows-1250.
 // The file is parsed once when loaded and written whole when saved.
@@ -45,10 +45,11 @@ public:
     // the code page cannot hold become '?'.
     void write(QStringView section, QStringView key, QStringView value);
 
-    // Where new sections go: before the first section of the file that comes
-    // later in order, else at the end. Sections that order does not name
-    // are passed over, and a new one of them goes at the end.
-    void setSectionOrder(std::span<const QStringView> order);
+    // Sections that stay after all others, in this order: a new one goes
+    // before the first of them in the file that the order puts later, any
+    // other new section before the first of them; else at the end. A file
+    // without them gets its new sections at its end, as always.
+    void setTrailingSections(std::span<const QStringView> order);
 
     // Whether a write changed the bytes.
     bool isModified() const { return modified_; }
@@ -104,6 +105,6 @@ private:
     // The first section of each folded name, by its index in sections_: a
     // file of many sections is searched once per read, not section by section.
     QHash<QByteArray, qsizetype> sectionIndex_;
-    QList<QByteArray> sectionOrder_; // folded
+    QList<QByteArray> trailingSections_; // folded
     bool modified_ = false;
 };

@@ -204,7 +204,7 @@ void TestProfile::fromScratch()
 
 void TestProfile::newSectionInItsPlace_data()
 {
-    // Each row writes k=v to one new section; the order is a, b, c.
+    // Each row writes k=v to one new section; a, b, c trail in that order.
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QByteArray>("expected");
@@ -221,8 +221,11 @@ void TestProfile::newSectionInItsPlace_data()
         << QByteArray("[a]\r\n[x]\r\n[b]\r\nk=v\r\n[c]\r\n[y]\r\n");
     QTest::newRow("the file's order kept")
         << QByteArray("[c]\r\n[a]\r\n") << "b" << QByteArray("[b]\r\nk=v\r\n[c]\r\n[a]\r\n");
-    QTest::newRow("one the order lacks at the end")
-        << QByteArray("[a]\r\n[c]\r\n") << "x" << QByteArray("[a]\r\n[c]\r\n[x]\r\nk=v\r\n");
+    QTest::newRow("another before the trailing ones")
+        << QByteArray("[x]\r\n[b]\r\n[c]\r\n") << "y"
+        << QByteArray("[x]\r\n[y]\r\nk=v\r\n[b]\r\n[c]\r\n");
+    QTest::newRow("another at the end of a file without trailing ones")
+        << QByteArray("[x]\r\n[y]\r\n") << "z" << QByteArray("[x]\r\n[y]\r\n[z]\r\nk=v\r\n");
 }
 
 void TestProfile::newSectionInItsPlace()
@@ -232,7 +235,7 @@ void TestProfile::newSectionInItsPlace()
     QFETCH(QByteArray, expected);
     constexpr QStringView order[] = {u"a", u"b", u"c"};
     Profile profile(file);
-    profile.setSectionOrder(order);
+    profile.setTrailingSections(order);
     profile.write(section, u"k", u"v");
     QCOMPARE(profile.bytes(), expected);
     // A section that moved is still found: written to where it stands, not
