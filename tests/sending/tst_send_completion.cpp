@@ -20,12 +20,13 @@
 
 namespace {
 
-// Two lines per entry in Windows-1250; the last entry has no number.
+// Two lines per entry in Windows-1250; the last entry has no number, the
+// one before is a fax line.
 QByteArray addressBookFile()
 {
     return QStringEncoder("windows-1250")
         .encode(QString::fromUtf8("Peter Novák\r\n0903 123 456\r\nEva Malá\r\n0911 222 333\r\n"
-                                  "Bez čísla\r\n\r\n"));
+                                  "Eva Malá (fax)\r\n02 4444 5555\r\nBez čísla\r\n\r\n"));
 }
 
 // KDE Connect's copy: one card per file. Peter's number is in the book too.
@@ -33,7 +34,7 @@ const QList<std::pair<const char*, const char*>> kPhoneCards = {
     {"a.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Štefan Horváth\r\n"
               "TEL;TYPE=cell:+421 905 111 222\r\nEND:VCARD\r\n"},
     {"b.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana Kováčová\r\nTEL;TYPE=cell:0907 333 444\r\n"
-              "TEL;TYPE=work:02/5555 6666\r\nEND:VCARD\r\n"},
+              "TEL;TYPE=work:02/5555 6666\r\nTEL;TYPE=work,fax:02/5555 7777\r\nEND:VCARD\r\n"},
     {"c.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Peťo\r\nTEL;TYPE=cell:+421903123456\r\n"
               "END:VCARD\r\n"},
 };
@@ -157,6 +158,10 @@ void TestSendCompletion::chosenNameSends_data()
     QTest::newRow("phone's contact, typed without accents")
         << "stef" << QStringList{QString::fromUtf8("Štefan Horváth — +421 905 111 222")} << 1
         << "+421 905 111 222" << QString::fromUtf8("Štefan Horváth") << "+421905111222";
+    // No SMS reaches a fax: neither the book's nor the phone's is offered.
+    QTest::newRow("book entry, its fax left out")
+        << "eva" << QStringList{QString::fromUtf8("Eva Malá — 0911 222 333")} << 1 << "0911 222 333"
+        << QString::fromUtf8("Eva Malá") << "0911222333";
     QTest::newRow("second number of a contact, part of the surname in capitals")
         << QString::fromUtf8("KOVÁČ")
         << QStringList{QString::fromUtf8("Jana Kováčová (mobil) — 0907 333 444"),

@@ -288,6 +288,10 @@ void TestSendRounds::handedOverNeverAgain()
     QCOMPARE(status(),
              QString::fromUtf8("Číslu +421 901 111 111 už bola správa v tomto okne odovzdaná."));
     QCOMPARE(field()->selectedText(), QStringLiteral("+421 901 111 111"));
+    // A number in the list says whose it is.
+    add("+421 902 222 222");
+    QCOMPARE(status(), QString::fromUtf8("Číslo +421 902 222 222 už je medzi príjemcami: "
+                                         "0902222222."));
     // Not even once its row is gone.
     list()->setFocus();
     list()->setCurrentItem(list()->topLevelItem(0));
