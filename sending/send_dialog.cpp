@@ -494,7 +494,10 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
     } else if (sendNow) {
         // The user asked to send before the phones were known. From an event
         // of its own: the listing is still telling its end.
-        QTimer::singleShot(0, this, &SendDialog::send);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                send();
+        });
     } else if (!pendingNotice_.isEmpty()) {
         showStatus(std::exchange(pendingNotice_, QString()), true);
     }
