@@ -36,6 +36,8 @@ KdeConnect::KdeConnect(QObject* parent)
     : QObject(parent)
 {
     timer_.setSingleShot(true);
+    // The user is told the limit in seconds: a coarse timer may end it early.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kTimeoutMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
         fail(sending_ ? Failure::SendTimedOut : Failure::ListingTimedOut, QString());
@@ -143,6 +145,11 @@ void KdeConnect::handleExit(QProcess* process, int exitCode,
     // on the way.
     const QString errors =
         QString::fromUtf8(process->readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
+    // Killed during a send, it may have handed the message over first.
+    if (exitCode == -1 && sending_) {
+        fail(Failure::SendDied, errors, exitCode);
+        return;
+    }
     if (exitCode != 0) {
         fail(failureSaid(errors), errors, exitCode);
         return;

@@ -36,7 +36,8 @@ public:
         NoSessionBus,    // no desktop session bus to reach the service on
         CommandFailed,   // any other failure: see the exit code
         ListingTimedOut, // no list of phones in time: nothing was sent
-        SendTimedOut     // no answer to a send in time: it may still go out
+        SendTimedOut,    // no answer to a send in time: it may still go out
+        SendDied         // killed by a signal during a send: it may still go out
     };
 
     explicit KdeConnect(QObject* parent = nullptr);

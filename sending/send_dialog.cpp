@@ -106,6 +106,9 @@ QString failureText(KdeConnect::Failure failure, int exitCode)
         return QStringLiteral("KDE Connect neodpovedal do %1 sekúnd pri hľadaní telefónov. Nič "
                               "nebolo poslané; skúste to znova.")
             .arg(KdeConnect::kTimeoutMs / 1000);
+    case KdeConnect::Failure::SendDied:
+        return QStringLiteral("Príkaz kdeconnect-cli spadol počas odovzdávania. Správa mu už "
+                              "mohla byť odovzdaná: ak ju pošlete znova, môže prísť dvakrát.");
     case KdeConnect::Failure::SendTimedOut:
         break;
     }
@@ -134,6 +137,7 @@ QString failureReason(KdeConnect::Failure failure, int exitCode)
     case KdeConnect::Failure::ListingTimedOut:
         return QStringLiteral("KDE Connect neodpovedal pri hľadaní telefónu");
     case KdeConnect::Failure::SendTimedOut:
+    case KdeConnect::Failure::SendDied:
         break;
     }
     return {};

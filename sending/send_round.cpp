@@ -95,13 +95,14 @@ void SendRound::failed(KdeConnect::Failure failure, const QString& detail, int e
         return;
     }
     checkFirst_ = true;
-    tell(failure == KdeConnect::Failure::SendTimedOut ? State::TimedOut : State::Failed, failure,
-         detail, exitCode);
+    // No clean answer: the message may have gone all the same.
+    const bool mayHaveGone =
+        failure == KdeConnect::Failure::SendTimedOut || failure == KdeConnect::Failure::SendDied;
+    tell(mayHaveGone ? State::TimedOut : State::Failed, failure, detail, exitCode);
     next();
 }
 
-void SendRound::tell(State state, KdeConnect::Failure failure, const QString& detail,
-                     int exitCode)
+void SendRound::tell(State state, KdeConnect::Failure failure, const QString& detail, int exitCode)
 {
     emit stateChanged(current_, state, failure, detail, exitCode);
 }

@@ -29,6 +29,8 @@ private slots:
     void failures();
     void checksReach_data();
     void checksReach();
+    void sendTimeLimit_data();
+    void sendTimeLimit();
     void notInstalled();
     void oneArgumentLimit_data();
     void oneArgumentLimit();
@@ -186,6 +188,32 @@ void TestKdeConnect::failures()
     QCOMPARE(succeeded.size(), 0);
     QCOMPARE(standIn.calls().size(), 1);
     QVERIFY(!connection.isBusy());
+}
+
+void TestKdeConnect::sendTimeLimit_data()
+{
+    QTest::addColumn<QByteArray>("sendMode");
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("answered before the limit") << QByteArray("sleep-1.4") << true;
+    QTest::newRow("answered after the limit") << QByteArray("sleep-2.6") << false;
+}
+
+void TestKdeConnect::sendTimeLimit()
+{
+    QFETCH(QByteArray, sendMode);
+    QFETCH(bool, handedOver);
+    KdeConnectStandIn standIn;
+    standIn.answer("devices", sendMode);
+    KdeConnect connection;
+    connection.setTimeout(2000);
+    QSignalSpy sent(&connection, &KdeConnect::sent);
+    QSignalSpy failed(&connection, &KdeConnect::failed);
+    connection.sendSms("abc123", "0903123456", "Ahoj");
+    QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty() || !failed.isEmpty(), 5000);
+    QCOMPARE(sent.size(), handedOver ? 1 : 0);
+    if (!handedOver)
+        QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(),
+                 KdeConnect::Failure::SendTimedOut);
 }
 
 void TestKdeConnect::checksReach_data()

@@ -52,6 +52,8 @@ private slots:
     void reopenedWithFocusInNumberField();
     void longFailureShownInFull();
     void manyFailuresKeepDialogOnScreen();
+    void sendKilledMayHaveGone_data();
+    void sendKilledMayHaveGone();
 
 private:
     template <typename T> T* find(const char* name) const
@@ -554,6 +556,35 @@ void TestSendRounds::manyFailuresKeepDialogOnScreen()
     // Its buttons within a screen of 768 pixels.
     QVERIFY2(dialog->height() < 700, qPrintable(QString::number(dialog->height())));
     QCOMPARE(none.unexpected, QStringList());
+}
+
+void TestSendRounds::sendKilledMayHaveGone_data()
+{
+    QTest::addColumn<QByteArray>("death");
+    QTest::newRow("SIGSEGV") << QByteArray("kill-SEGV");
+    QTest::newRow("SIGABRT") << QByteArray("kill-ABRT");
+    QTest::newRow("SIGKILL") << QByteArray("kill-KILL");
+}
+
+void TestSendRounds::sendKilledMayHaveGone()
+{
+    QFETCH(QByteArray, death);
+    open();
+    add(kA);
+    add(kB);
+    standIn->answerSendsTo(kA, death);
+    clickSend();
+    waitForRoundEnd();
+    // As a time-out: it may have handed the message over before it died.
+    QCOMPARE(shown(), (QStringList{kA + QString::fromUtf8(": Bez odpovede, možno odovzdaná"),
+                                   kB + QString::fromUtf8(": Odovzdaná")}));
+    QCOMPARE(list()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    const auto calls = standIn->calls();
+    QCOMPARE(calls, (QList<QStringList>{kList, kList, sendTo(kA), kList, sendTo(kB)}));
+    // The next "Poslať" sends it to no one again.
+    clickSend();
+    QVERIFY(status().startsWith(QString::fromUtf8("Nie je komu poslať")));
+    QCOMPARE(standIn->calls(), calls);
 }
 
 ZELVIK_TEST(TestSendRounds)
