@@ -121,30 +121,24 @@ void TestSendViaPhone::opensWithTheEditorsMessage_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<bool>("smsLineOn"); // the count the SMS line keeps, else one made now
     QTest::newRow("GSM text of two lines, from the menu")
-        << "menu"
-        << "0903 123 456"
-        << "Ahoj\r\nzajtra o 5" << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj"
-        << false;
+        << "menu" << "0903 123 456" << "Ahoj\r\nzajtra o 5"
+        << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj" << false;
     QTest::newRow("Slovak text, by the key, no number")
-        << "shortcut"
-        << "" << QString::fromUtf8("Čau, príď zajtra.")
+        << "shortcut" << "" << QString::fromUtf8("Čau, príď zajtra.")
         << QString::fromUtf8("SMS: 1 · Unicode · ostáva 53 · kvôli: Č í ď")
         << QString::fromUtf8("Čau, príď zajtra.") << false;
-    QTest::newRow("empty text") << "shortcut"
-                                << "0903123456"
-                                << "" << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << ""
+    QTest::newRow("empty text") << "shortcut" << "0903123456" << ""
+                                << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << ""
                                 << false;
     // 8 septets, the break and 144 "a" fill the first SMS; 6 "a" and "{"
     // (two septets) begin the second.
     QTest::newRow("two GSM SMS, SMS line on")
-        << "shortcut"
-        << "0903123456"
+        << "shortcut" << "0903123456"
         << QString::fromUtf8("Cena 5€\r\n") + QString(150, u'a') + QStringLiteral("{")
         << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145") << QString::fromUtf8("Cena 5€")
         << true;
     QTest::newRow("Slovak text, SMS line on")
-        << "menu"
-        << "0903123456" << QString::fromUtf8("Čau\r\nčaj {x}")
+        << "menu" << "0903123456" << QString::fromUtf8("Čau\r\nčaj {x}")
         << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: Č č")
         << QString::fromUtf8("Čau") << true;
 }
@@ -198,8 +192,8 @@ void TestSendViaPhone::phoneRemembered_data()
     QTest::newRow("first send, settings file")
         << kSettings << QByteArray("ok") << false << kSettings + "[phone]\r\ndevice=xyz789\r\n";
     QTest::newRow("another phone than the last")
-        << kSettings + "[phone]\r\ndevice=abc123\r\n"
-        << QByteArray("ok") << false << kSettings + "[phone]\r\ndevice=xyz789\r\n";
+        << kSettings + "[phone]\r\ndevice=abc123\r\n" << QByteArray("ok") << false
+        << kSettings + "[phone]\r\ndevice=xyz789\r\n";
     QTest::newRow("send failed") << kSettings << QByteArray("error") << false << kSettings;
     // The message went out; only the phone is not remembered, and no box says so.
     QTest::newRow("settings file cannot be written")
@@ -223,9 +217,11 @@ void TestSendViaPhone::phoneRemembered()
 
     const auto seen = answerSendDialog("xyz789");
     sendViaShortcut();
-    QCOMPARE(seen->status.startsWith(QString::fromUtf8("Správa bola odovzdaná")), sendMode == "ok");
-    QCOMPARE(standIn->calls().last(), (QStringList{"--device", "xyz789", "--destination",
-                                                   "+421903123456", "--send-sms", "Ahoj\nPeter"}));
+    QCOMPARE(seen->status.startsWith(QString::fromUtf8("Správa bola odovzdaná")),
+             sendMode == "ok");
+    QCOMPARE(standIn->calls().last(),
+             (QStringList{"--device", "xyz789", "--destination", "+421903123456", "--send-sms",
+                          "Ahoj\nPeter"}));
     QCOMPARE(fixture->readFile("zelvik.ini"), after);
     QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !after.isEmpty());
     // The text and the window are as they were.
