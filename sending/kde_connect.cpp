@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -11,6 +14,23 @@ namespace {
 
 const QStringList kListArguments = {QStringLiteral("--list-available"),
                                     QStringLiteral("--id-name-only")};
+
+// What is kept of each of a run's outputs: a phone list or an error line is
+// far shorter, and a program gone wrong may write without end.
+constexpr qsizetype kKeptOutputBytes = 64 * 1024;
+
+// Appends what the channel has to what is kept, up to the cap; the rest is
+// read and dropped, so the pipe never fills.
+void keepOutput(QProcess* process, QProcess::ProcessChannel channel, QByteArray& kept)
+{
+    process->setReadChannel(channel);
+    char chunk[16 * 1024];
+    qint64 read = 0;
+    while ((read = process->read(chunk, sizeof chunk)) > 0) {
+        if (kept.size() < kKeptOutputBytes)
+            kept.append(chunk, qMin(read, kKeptOutputBytes - kept.size()));
+    }
+}
 
 bool saysAnyOf(const QString& errors, std::initializer_list<const char*> phrases)
 {
@@ -116,6 +136,18 @@ void KdeConnect::run(const QStringList& arguments, bool sending,
     sending_ = sending;
     auto* process = new QProcess(this);
     process_ = process;
+    output_.clear();
+    errors_.clear();
+    // A group of its own, so that ending it ends whatever it started too.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        if (process == process_)
+            keepOutput(process, QProcess::StandardOutput, output_);
+    });
+    connect(process, &QProcess::readyReadStandardError, this, [this, process] {
+        if (process == process_)
+            keepOutput(process, QProcess::StandardError, errors_);
+    });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (process != process_)
             return;
@@ -140,11 +172,13 @@ void KdeConnect::run(const QStringList& arguments, bool sending,
 void KdeConnect::handleExit(QProcess* process, int exitCode,
                             const std::function<void(const QByteArray&)>& done)
 {
-    const QByteArray output = process->readAllStandardOutput();
+    keepOutput(process, QProcess::StandardOutput, output_);
+    keepOutput(process, QProcess::StandardError, errors_);
+    const QByteArray output = std::exchange(output_, {});
     // Its last line says why; the lines before are Qt's and D-Bus's warnings
     // on the way.
     const QString errors =
-        QString::fromUtf8(process->readAllStandardError()).trimmed().section(u'\n', -1).trimmed();
+        QString::fromUtf8(std::exchange(errors_, {})).trimmed().section(u'\n', -1).trimmed();
     // Killed during a send, it may have handed the message over first.
     if (exitCode == -1 && sending_) {
         fail(Failure::SendDied, errors, exitCode);
@@ -166,6 +200,8 @@ void KdeConnect::finish()
     if (!process)
         return;
     if (process->state() != QProcess::NotRunning) {
+        if (const qint64 group = process->processId(); group > 0)
+            ::kill(pid_t(-group), SIGKILL);
         process->kill();
         process->waitForFinished(1000);
     }

@@ -91,6 +91,9 @@ private:
     void fail(Failure failure, const QString& detail, int exitCode = 0);
 
     QProcess* process_ = nullptr;
+    // What the run wrote, at most 64 KiB of each.
+    QByteArray output_;
+    QByteArray errors_;
     bool sending_ = false;
     QTimer timer_;
 };

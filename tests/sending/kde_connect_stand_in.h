@@ -39,6 +39,9 @@ public:
         write("send-mode-" + number, sendMode);
     }
 
+    // A file the stand-in writes beside itself.
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
     // Ends a call of the mode "wait", which then succeeds.
     void release() const { write("release", QByteArray()); }
 

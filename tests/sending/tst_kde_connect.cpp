@@ -31,6 +31,9 @@ private slots:
     void checksReach();
     void sendTimeLimit_data();
     void sendTimeLimit();
+    void timeOutEndsWhatItStarted();
+    void outputKeptBounded_data();
+    void outputKeptBounded();
     void notInstalled();
     void oneArgumentLimit_data();
     void oneArgumentLimit();
@@ -214,6 +217,78 @@ void TestKdeConnect::sendTimeLimit()
     if (!handedOver)
         QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(),
                  KdeConnect::Failure::SendTimedOut);
+}
+
+void TestKdeConnect::timeOutEndsWhatItStarted()
+{
+    KdeConnectStandIn standIn;
+    standIn.answer("devices", "hangchild");
+    KdeConnect connection;
+    connection.setTimeout(500);
+    QSignalSpy failed(&connection, &KdeConnect::failed);
+    connection.sendSms("abc123", "0903123456", "Ahoj");
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), KdeConnect::Failure::SendTimedOut);
+    QFile childFile(standIn.path("child-pid"));
+    QVERIFY(childFile.open(QIODevice::ReadOnly));
+    const QByteArray child = childFile.readAll().trimmed();
+    // Gone, or only a zombie waiting for a reaper.
+    const auto running = [&] {
+        QFile stat("/proc/" + child + "/stat");
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().split(' ').value(2) != "Z";
+    };
+    QTRY_VERIFY(!running());
+    QVERIFY(!standIn.hungCallRuns());
+}
+
+namespace {
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
+
+void TestKdeConnect::outputKeptBounded_data()
+{
+    QTest::addColumn<QByteArray>("sendMode");
+    QTest::addColumn<KdeConnect::Failure>("failure");
+    QTest::newRow("an error line of a mebibyte")
+        << QByteArray("flood") << KdeConnect::Failure::CommandFailed;
+    QTest::newRow("output without end")
+        << QByteArray("endless") << KdeConnect::Failure::SendTimedOut;
+}
+
+void TestKdeConnect::outputKeptBounded()
+{
+    QFETCH(QByteArray, sendMode);
+    QFETCH(KdeConnect::Failure, failure);
+    KdeConnectStandIn standIn;
+    standIn.answer("devices", sendMode);
+    KdeConnect connection;
+    connection.setTimeout(1500);
+    QSignalSpy failed(&connection, &KdeConnect::failed);
+    const qint64 before = residentKiB();
+    connection.sendSms("abc123", "0903123456", "Ahoj");
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.first().at(0).value<KdeConnect::Failure>(), failure);
+    QVERIFY(failed.first().at(1).toString().size() <= 64 * 1024);
+    // Unbounded, the endless output alone would be hundreds of megabytes.
+    // The address sanitizer holds freed memory back, so it is not measured
+    // there.
+#ifndef __SANITIZE_ADDRESS__
+    const qint64 grown = residentKiB() - before;
+    QVERIFY2(grown < 32 * 1024, qPrintable(QString::number(grown) + " KiB"));
+#else
+    Q_UNUSED(before);
+#endif
+    QVERIFY(!standIn.hungCallRuns());
 }
 
 void TestKdeConnect::checksReach_data()
