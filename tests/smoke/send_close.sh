@@ -82,17 +82,7 @@ sent=$(handed_over | sort | tr '\n' ' ')
 # Back in the text area: typing goes on where it was, and "Uloziť sms" saves it.
 poll 10 active_is "$window" || fail "the main window did not get the focus back"
 xdotool type " ok"
-xdotool key ctrl+s
-other_up() { active=$(xdotool getactivewindow) && [ "$active" != "$(($window))" ]; }
-if poll 10 other_up; then
-    xdotool type "after.txt"
-    xdotool key Return
-    saved() { [ -s "$texts/after.txt" ]; }
-    poll 10 saved
-else
-    fail "no save dialog came up"
-fi
-got=$(cat "$texts/after.txt" 2>/dev/null)
+got=$(saved_text after.txt xdotool key ctrl+s)
 [ "$got" = "ahoj ok" ] || fail "the text typed after the close went elsewhere: the text area got \"$got\""
 [ "$status" -eq 0 ] && echo "PASS: the close stopped the round first, asked, and gave the focus back"
 finish

@@ -42,3 +42,21 @@ start_openbox() {
     }
 }
 managing() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+# Saves what the text area holds as $texts/$1 through the save dialog,
+# which the rest of the arguments open (with $window the main window), and
+# prints what the file got.
+saved_text() {
+    file=$texts/$1
+    shift
+    "$@"
+    other_up() { active=$(xdotool getactivewindow) && [ "$active" != "$(($window))" ]; }
+    if poll 10 other_up; then
+        xdotool type "$(basename "$file")"
+        xdotool key Return
+        saved() { [ -s "$file" ]; }
+        poll 10 saved
+    else
+        fail "no save dialog came up for $(basename "$file")"
+    fi
+    cat "$file" 2>/dev/null
+}

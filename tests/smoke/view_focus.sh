@@ -23,9 +23,6 @@ captioned() { [ "$(caption)" = "$1" ]; }
 # The window and its controls at their places inside it, as laid out.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 focused() { [ "$(xdotool getactivewindow)" = "$(($1))" ]; }
-dialog_up() {
-    dialog=$(xdotool getactivewindow) && [ "$dialog" != "$(($window))" ]
-}
 
 settings_open() {
     click 60 228 # SpeedButton8
@@ -66,16 +63,7 @@ leave_then_type() {
     esac
     poll 10 captioned "ZELvik " || fail "$name: the editor view did not come back"
     xdotool type "ahoj"
-    click 64 76 # sbsaveas
-    if poll 10 dialog_up; then
-        xdotool type "$name.txt"
-        xdotool key Return
-        saved() { [ -s "$texts/$name.txt" ]; }
-        poll 10 saved
-    else
-        fail "$name: no save dialog came up"
-    fi
-    got=$(cat "$texts/$name.txt" 2>/dev/null)
+    got=$(saved_text "$name.txt" click 64 76) # sbsaveas
     [ "$got" = "ahoj" ] || fail "$name: the text typed after leaving went elsewhere: the text area got \"$got\""
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null
