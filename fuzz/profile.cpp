@@ -156,7 +156,8 @@ QList<Name> programNames(const Profile& profile)
     return names;
 }
 
-// The program's sections in their order: a new one goes in its place.
+// The later features' sections, kept last in this order; any other new
+// section goes before them.
 constexpr QStringView kFeatureSections[] = {u"sms", u"phone"};
 
 bool sameName(const Name& a, const Name& b)
