@@ -14,11 +14,7 @@ here=$(dirname "$(realpath "$0")")
 
 start_openbox
 
-texts=$work/texts
-mkdir -p "$texts"
-XDG_RUNTIME_DIR=$work/runtime
-export XDG_RUNTIME_DIR
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+use_own_folders
 
 # The stand-in, first on PATH: the second number's hand-over waits for a
 # file "release" beside it.

@@ -60,3 +60,12 @@ saved_text() {
     fi
     cat "$file" 2>/dev/null
 }
+# A folder for the message texts the program saves ($texts), and the
+# program's socket apart from any other run's.
+use_own_folders() {
+    texts=$work/texts
+    mkdir -p "$texts"
+    XDG_RUNTIME_DIR=$work/runtime
+    export XDG_RUNTIME_DIR
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}

@@ -11,12 +11,7 @@ work=$(dirname "$program")
 
 start_openbox
 
-texts=$work/texts
-mkdir -p "$texts"
-# The program's socket apart from any other run's.
-XDG_RUNTIME_DIR=$work/runtime
-export XDG_RUNTIME_DIR
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+use_own_folders
 
 caption() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
 captioned() { [ "$(caption)" = "$1" ]; }
