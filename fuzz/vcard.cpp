@@ -9,8 +9,6 @@
 #include "phonebook/vcard.h"
 #include "toolkit/codepage.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,16 +48,14 @@ void checkCards(const vcard::Contents& contents)
 
 void checkRows(const QList<addressbook::Entry>& rows)
 {
-    QSet<QString> keys;
+    contactimport::NumberSet numbers;
     for (const addressbook::Entry& row : rows) {
         fuzzcheck::context() =
             "row " + fuzzcheck::shown(row.name) + " | " + fuzzcheck::shown(row.number);
         check(isOneLine(row.name) && isOneLine(row.number), "a row's values are one line each");
         check(codepage::canEncode(row.name) && codepage::canEncode(row.number),
               "the code page holds every character of a row");
-        const QString key = contactimport::numberKey(row.number);
-        check(!keys.contains(key), "no number twice");
-        keys.insert(key);
+        check(numbers.insert(row.number), "no number twice");
     }
     fuzzcheck::context() = "the rows saved and read back";
     check(addressbook::parse(addressbook::format(rows)) == rows,
