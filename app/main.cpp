@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/end_signals.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
 #include "app/program.h"
@@ -8,13 +9,16 @@
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char* argv[])
+namespace {
+
+// Everything the run made is gone when it returns, the hand-over socket
+// included. endSignal is set to the signal that ended the run, if one did.
+int runProgram(int argc, char* argv[], const CommandLine& commandLine, int& endSignal)
 {
-    const CommandLine commandLine = parseCommandLine(argumentList(argc, argv), QDir::currentPath());
-    if (commandLine.request != CommandLine::Request::Run)
-        return answerInTerminal(commandLine);
     ApplicationArguments arguments(argc, argv, QProcessEnvironment::systemEnvironment());
     QApplication application(arguments.count(), arguments.values());
+    ignoreFileSizeLimitSignal();
+    EndSignals endSignals;
     // Desktops match the window to its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
     const SingleInstance instance(filesFolder(), commandLine.file);
@@ -29,9 +33,25 @@ int main(int argc, char* argv[])
                          bringToFront(programWindow());
                          openHandedOverFile(path);
                      });
+    QObject::connect(&endSignals, &EndSignals::endRequested, programWindow(),
+                     [] { endProgramAtSignal(); });
     programWindow()->show();
     openAtStart(commandLine.file);
     const int result = application.exec();
     destroyProgramWindows();
+    endSignal = endSignals.received();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const CommandLine commandLine = parseCommandLine(argumentList(argc, argv), QDir::currentPath());
+    if (commandLine.request != CommandLine::Request::Run)
+        return answerInTerminal(commandLine);
+    int endSignal = 0;
+    const int result = runProgram(argc, argv, commandLine, endSignal);
+    reraiseEndSignal(endSignal);
     return result;
 }

@@ -92,6 +92,15 @@ void createProgramWindows()
 #endif
 }
 
+void endProgramAtSignal()
+{
+    mainWindow->sessionEnding(false);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    // A box that no close answers must not keep the program alive.
+    QCoreApplication::exit(0);
+}
+
 void destroyProgramWindows()
 {
     // The dialogs are children of the main window and go with it.

@@ -38,6 +38,11 @@ void reportStarted();
 // The main window while the program's windows exist, else null.
 MainWindow* programWindow();
 
+// Ends the program as the session's end without interaction does: the
+// settings written without a box, a running send stopped, every window
+// closed and the message loop left.
+void endProgramAtSignal();
+
 // A message file given on the command line, opened as "Otvoriť sms" opens a
 // file chosen, with its questions and its error box.
 void openGivenFile(const QString& path);

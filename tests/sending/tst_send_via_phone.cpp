@@ -9,6 +9,7 @@
 #include "toolkit/profile.h"
 #include "toolkit/speed_button.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ private slots:
     void phoneRemembered();
     void lastPhoneOfferedFirst();
     void logoutWhileSending();
+    void endSignalWhileSending();
 
 private:
     // Starts the program with the number and the text in the editor.
@@ -121,24 +123,30 @@ void TestSendViaPhone::opensWithTheEditorsMessage_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<bool>("smsLineOn"); // the count the SMS line keeps, else one made now
     QTest::newRow("GSM text of two lines, from the menu")
-        << "menu" << "0903 123 456" << "Ahoj\r\nzajtra o 5"
-        << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj" << false;
+        << "menu"
+        << "0903 123 456"
+        << "Ahoj\r\nzajtra o 5" << QString::fromUtf8("SMS: 1 · GSM 7-bit · ostáva 145") << "Ahoj"
+        << false;
     QTest::newRow("Slovak text, by the key, no number")
-        << "shortcut" << "" << QString::fromUtf8("Čau, príď zajtra.")
+        << "shortcut"
+        << "" << QString::fromUtf8("Čau, príď zajtra.")
         << QString::fromUtf8("SMS: 1 · Unicode · ostáva 53 · kvôli: Č í ď")
         << QString::fromUtf8("Čau, príď zajtra.") << false;
-    QTest::newRow("empty text") << "shortcut" << "0903123456" << ""
-                                << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << ""
+    QTest::newRow("empty text") << "shortcut"
+                                << "0903123456"
+                                << "" << QString::fromUtf8("SMS: 0 · GSM 7-bit · ostáva 160") << ""
                                 << false;
     // 8 septets, the break and 144 "a" fill the first SMS; 6 "a" and "{"
     // (two septets) begin the second.
     QTest::newRow("two GSM SMS, SMS line on")
-        << "shortcut" << "0903123456"
+        << "shortcut"
+        << "0903123456"
         << QString::fromUtf8("Cena 5€\r\n") + QString(150, u'a') + QStringLiteral("{")
         << QString::fromUtf8("SMS: 2 · GSM 7-bit · ostáva 145") << QString::fromUtf8("Cena 5€")
         << true;
     QTest::newRow("Slovak text, SMS line on")
-        << "menu" << "0903123456" << QString::fromUtf8("Čau\r\nčaj {x}")
+        << "menu"
+        << "0903123456" << QString::fromUtf8("Čau\r\nčaj {x}")
         << QString::fromUtf8("SMS: 1 · Unicode · ostáva 59 · kvôli: Č č")
         << QString::fromUtf8("Čau") << true;
 }
@@ -192,8 +200,8 @@ void TestSendViaPhone::phoneRemembered_data()
     QTest::newRow("first send, settings file")
         << kSettings << QByteArray("ok") << false << kSettings + "[phone]\r\ndevice=xyz789\r\n";
     QTest::newRow("another phone than the last")
-        << kSettings + "[phone]\r\ndevice=abc123\r\n" << QByteArray("ok") << false
-        << kSettings + "[phone]\r\ndevice=xyz789\r\n";
+        << kSettings + "[phone]\r\ndevice=abc123\r\n"
+        << QByteArray("ok") << false << kSettings + "[phone]\r\ndevice=xyz789\r\n";
     QTest::newRow("send failed") << kSettings << QByteArray("error") << false << kSettings;
     // The message went out; only the phone is not remembered, and no box says so.
     QTest::newRow("settings file cannot be written")
@@ -217,11 +225,9 @@ void TestSendViaPhone::phoneRemembered()
 
     const auto seen = answerSendDialog("xyz789");
     sendViaShortcut();
-    QCOMPARE(seen->status.startsWith(QString::fromUtf8("Správa bola odovzdaná")),
-             sendMode == "ok");
-    QCOMPARE(standIn->calls().last(),
-             (QStringList{"--device", "xyz789", "--destination", "+421903123456", "--send-sms",
-                          "Ahoj\nPeter"}));
+    QCOMPARE(seen->status.startsWith(QString::fromUtf8("Správa bola odovzdaná")), sendMode == "ok");
+    QCOMPARE(standIn->calls().last(), (QStringList{"--device", "xyz789", "--destination",
+                                                   "+421903123456", "--send-sms", "Ahoj\nPeter"}));
     QCOMPARE(fixture->readFile("zelvik.ini"), after);
     QCOMPARE(QFile::exists(fixture->path("zelvik.ini")), !after.isEmpty());
     // The text and the window are as they were.
@@ -276,6 +282,36 @@ void TestSendViaPhone::logoutWhileSending()
     QCOMPARE(status, QString::fromUtf8("Posielam cez telefón Pixel 7…"));
     fixture->stop();
     QVERIFY(!mainWindow());
+}
+
+void TestSendViaPhone::endSignalWhileSending()
+{
+    // A signal to end comes during a send: the settings are written without a
+    // box, the send is stopped and told as one that may have gone, and the
+    // message loop ends.
+    fixture->writeFile("zelvik.ini", kSettings);
+    start("0903123456", "Ahoj");
+    standIn->answer("devices", "hang");
+    QString state;
+    whenModal([&](QWidget* dialog) {
+        auto* sendButton = inDialog<QPushButton>(dialog, "sendButton");
+        QTRY_VERIFY(sendButton->isEnabled());
+        QTest::mouseClick(sendButton, Qt::LeftButton);
+        QTRY_VERIFY(standIn->hungCallRuns());
+        endProgramAtSignal();
+        auto* recipients = inDialog<QAbstractItemView>(dialog, "sendRecipientList");
+        state = recipients->model()->index(0, 2).data().toString();
+    });
+    // Inside the message loop, as the program runs: leaving it ends the
+    // dialog's loop too.
+    QTimer::singleShot(0, this, [this] { sendViaShortcut(); });
+    QCoreApplication::exec();
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    QVERIFY(!standIn->hungCallRuns());
+    QCOMPARE(state, QString::fromUtf8("Bez odpovede, možno odovzdaná"));
+    QVERIFY(!mainWindow()->isVisible());
+    QVERIFY(fixture->readFile("zelvik.ini").startsWith(kSettings));
+    QVERIFY(fixture->readFile("zelvik.ini").size() > kSettings.size());
 }
 
 ZELVIK_TEST(TestSendViaPhone)
