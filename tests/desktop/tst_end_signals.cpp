@@ -31,8 +31,9 @@ private:
     // The settings file as the session's end leaves it, in-process.
     static QByteArray settingsAfterSessionEnd();
     // The program copied into folder, which keeps its files, started on the
-    // offscreen platform; returns once it has started.
-    static void startCopy(QProcess& program, const QString& folder);
+    // offscreen platform, with a file size limit unless it is 0; returns once
+    // it has started.
+    static void startCopy(QProcess& program, const QString& folder, rlim_t fileSizeLimit = 0);
     static void endBySignal(QProcess& program, int signal);
 };
 
@@ -45,7 +46,7 @@ QByteArray TestEndSignals::settingsAfterSessionEnd()
     return fixture.readFile("zelvik.ini");
 }
 
-void TestEndSignals::startCopy(QProcess& program, const QString& folder)
+void TestEndSignals::startCopy(QProcess& program, const QString& folder, rlim_t fileSizeLimit)
 {
     const QString copy = folder + QStringLiteral("/zelvik");
     QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"), copy));
@@ -57,6 +58,16 @@ void TestEndSignals::startCopy(QProcess& program, const QString& folder)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setChildProcessModifier([fileSizeLimit] {
+        // As a terminal starts it, whatever this test was started by
+        // ignores.
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(signal, SIG_DFL);
+        if (fileSizeLimit != 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
     program.start(copy, {});
     QVERIFY(program.waitForStarted());
     QCOMPARE(listener.receive(), QByteArray("READY=1"));
@@ -96,11 +107,7 @@ void TestEndSignals::fileSizeLimitFailsOnlyTheWrite()
     QTemporaryDir folder;
     QProcess program;
     // Room for none of the settings file.
-    program.setChildProcessModifier([] {
-        rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    startCopy(program, folder.path());
+    startCopy(program, folder.path(), 16);
     endBySignal(program, SIGTERM);
     QCOMPARE(readBytes(folder.filePath(QStringLiteral("zelvik.ini"))), kSettings);
     // No half-written temporary left either.
