@@ -3,6 +3,7 @@
 #include "toolkit/codepage.h"
 #include "toolkit/error.h"
 #include "toolkit/memo_text.h"
+#include "toolkit/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ QByteArray encode(QStringView text)
 
 QString readFile(const QString& path, qsizetype capacity)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         throw cannotOpen(path);
     QByteArray bytes;
     bytes.reserve(qMin<qint64>(file.size(), capacity + 1));

@@ -1,6 +1,7 @@
 #include "address_book_io.h"
 
 #include "toolkit/error.h"
+#include "toolkit/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +119,7 @@ QString systemErrorMessage(int systemError, FileStep step)
     case EPERM:
     case EROFS:
     case EISDIR: // a folder in the file's place is refused like a locked-down file
+    case EINVAL: // and so is a FIFO or a device (see openRegularFile)
         return ioErrorMessage(5);
     case ENOSPC:
     case EDQUOT:
@@ -137,7 +139,7 @@ FileContents readFile(const QString& path)
     contents.found = true;
 
     int error = injectedFault(FileStep::Open);
-    const int fd = error ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = error ? -1 : openRegularFile(path);
     if (fd < 0) {
         contents.error = systemErrorMessage(error ? error : lastSystemError(), FileStep::Open);
         return contents;

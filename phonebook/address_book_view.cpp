@@ -10,6 +10,7 @@
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
 #include "toolkit/program_folder.h"
+#include "toolkit/regular_file.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/string_grid.h"
 
@@ -225,8 +226,8 @@ void AddressBookView::importContactsFromFiles()
     importFolder_ = dialog.directory().absolutePath();
     QList<vcard::Contents> contents;
     for (const QString& path : dialog.selectedFiles()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!openRegularFile(file, path)) {
             vcard::Contents unread;
             unread.complete = false;
             contents.append(unread);

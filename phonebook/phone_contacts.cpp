@@ -1,5 +1,7 @@
 #include "phone_contacts.h"
 
+#include "toolkit/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -53,8 +55,9 @@ vcard::Contents read(const QString& deviceId)
         return all;
     const QDir folder = deviceFolder(deviceId);
     for (const QString& name : cardFiles(folder)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A FIFO or a device among them is skipped, never waited on.
+        QFile file;
+        if (!openRegularFile(file, folder.filePath(name))) {
             all.complete = false;
             continue;
         }

@@ -42,6 +42,12 @@ public:
         write(phoneFolder(deviceId) + u'/' + fileName, cards);
     }
 
+    // Where a card file of the phone's copy is.
+    QString cardPath(const QString& deviceId, const QString& fileName) const
+    {
+        return dataHome_.filePath(phoneFolder(deviceId) + u'/' + fileName);
+    }
+
     // A phone's folder with no card in it, as a plugin that copied nothing
     // leaves it.
     void addEmptyPhone(const QString& deviceId) const

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "error.h"
+#include "regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,16 +186,16 @@ Profile::Profile(const QByteArray& bytes)
 
 Profile Profile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return Profile();
     return Profile(file.readAll());
 }
 
 Profile Profile::loadForUpdate(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(file, path)) {
         if (QFileInfo::exists(path))
             throw Error(unableToWrite(path));
         return Profile();
