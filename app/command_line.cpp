@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -53,7 +54,26 @@ QString helpText(const QCommandLineParser& parser)
 CommandLine mistake(const QString& what)
 {
     return {CommandLine::Request::Mistake, QString(),
-            QStringLiteral("zelvik: ") + what + QStringLiteral("\nTry 'zelvik --help'.\n")};
+            QStringLiteral("zelvik: ") + what + QStringLiteral("\nTry 'zelvik --help'.\n"),
+            QString()};
+}
+
+// Marks an argument that is no text (see argumentList()).
+constexpr QChar kUndecodableMark = u'\0';
+
+// Printable ASCII as it is, every other byte as \xNN.
+QString shownBytes(QByteArrayView bytes)
+{
+    QString shown;
+    for (const char byte : bytes) {
+        const auto code = uchar(byte);
+        if (code >= 0x20 && code < 0x7f && code != '\\')
+            shown += QLatin1Char(byte);
+        else
+            shown +=
+                QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+    }
+    return shown;
 }
 
 } // namespace
@@ -81,10 +101,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
     if (parser.isSet(help))
-        return {CommandLine::Request::Help, QString(), helpText(parser)};
+        return {CommandLine::Request::Help, QString(), helpText(parser), QString()};
     if (parser.isSet(version))
         return {CommandLine::Request::Version, QString(),
-                QStringLiteral("zelvik " ZELVIK_VERSION "\n")};
+                QStringLiteral("zelvik " ZELVIK_VERSION "\n"), QString()};
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return mistake(QStringLiteral("one file at most, not %1.").arg(files.size()));
@@ -92,15 +112,21 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
         return {};
     if (files.constFirst().isEmpty())
         return mistake(QStringLiteral("the file's name is empty."));
+    if (files.constFirst().startsWith(kUndecodableMark))
+        return {CommandLine::Request::Run, QString(), QString(), files.constFirst().mid(1)};
     return {CommandLine::Request::Run,
-            QFileInfo(QDir(workingFolder), files.constFirst()).absoluteFilePath(), QString()};
+            QFileInfo(QDir(workingFolder), files.constFirst()).absoluteFilePath(), QString(),
+            QString()};
 }
 
 QStringList argumentList(int argc, char* argv[])
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(argv[i]));
+        arguments << (decoder.hasError() ? kUndecodableMark + shownBytes(argv[i]) : text);
+    }
     return arguments;
 }
 

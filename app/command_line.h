@@ -13,13 +13,19 @@ struct CommandLine {
     QString file;
     // What the terminal shows for every request but Run.
     QString output;
+    // The file's name as its bytes show ("\\xE9" for a byte that is no
+    // text), when they are not text in the system's encoding: no name Qt
+    // gives a file can reach it. file is empty then.
+    QString undecodableFile;
 };
 
 // Qt's own options (-platform, -display, -style...) are accepted and left to
 // QApplication. A relative file is taken from workingFolder.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& workingFolder);
 
-// The arguments as QCoreApplication would read them, before it exists.
+// The arguments as QCoreApplication would read them, before it exists; one
+// that is no text in the system's encoding comes as its bytes show, after a
+// NUL, which no argument can hold.
 QStringList argumentList(int argc, char* argv[]);
 
 // Shows the output of a request that ends the start: help and the version on

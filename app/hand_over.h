@@ -1,8 +1,10 @@
 #pragma once
 // What a later start tells the running one through its socket. Connecting and
-// closing without a byte only asks the window to come up. To open a file, the
-// caller sends its absolute path in UTF-8 (the encoding of file names), ended
-// by a NUL, which no path holds; nothing after the NUL is read.
+// closing the sending side without a byte only asks the window to come up. To
+// open a file, the caller sends its absolute path in UTF-8 (the encoding of
+// file names), ended by a NUL, which no path holds; nothing after the NUL is
+// read. The running copy answers a request it takes with one byte before it
+// closes the connection.
 //
 // The running copy reads this from any caller of its own user, so the reader
 // takes no more than one path's bytes and settles everything else as ignored.

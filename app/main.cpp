@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 namespace {
 
 // Everything the run made is gone when it returns, the hand-over socket
@@ -22,8 +24,16 @@ int runProgram(int argc, char* argv[], const CommandLine& commandLine, int& endS
     // Desktops match the window to its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
     const SingleInstance instance(filesFolder(), commandLine.file);
-    if (!instance.isFirst())
-        return 0;
+    if (!instance.isFirst()) {
+        QString error = instance.handOverError();
+        if (error.isEmpty() && !commandLine.undecodableFile.isEmpty())
+            error = QStringLiteral("the file's name is no text in the system's encoding: ") +
+                    commandLine.undecodableFile;
+        if (error.isEmpty())
+            return 0;
+        std::fputs(qPrintable(QStringLiteral("zelvik: ") + error + u'\n'), stderr);
+        return 1;
+    }
     setUpApplication(application);
     createProgramWindows();
     QObject::connect(&instance, &SingleInstance::raiseRequested, programWindow(),
@@ -37,6 +47,8 @@ int runProgram(int argc, char* argv[], const CommandLine& commandLine, int& endS
                      [] { endProgramAtSignal(); });
     programWindow()->show();
     openAtStart(commandLine.file);
+    if (!commandLine.undecodableFile.isEmpty())
+        refuseUndecodableAtStart(commandLine.undecodableFile);
     const int result = application.exec();
     destroyProgramWindows();
     endSignal = endSignals.received();

@@ -151,6 +151,13 @@ void openAtStart(const QString& path)
         QTimer::singleShot(0, mainWindow, [path] { openGivenFile(path); });
 }
 
+void refuseUndecodableAtStart(const QString& shownName)
+{
+    QTimer::singleShot(0, mainWindow, [shownName] {
+        guarded(mainWindow, [&] { mainWindow->editorView()->refuseUndecodableFile(shownName); });
+    });
+}
+
 void openHandedOverFile(const QString& path)
 {
     if (!mainWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||

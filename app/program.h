@@ -51,6 +51,10 @@ void openGivenFile(const QString& path);
 // an error box shows over the window.
 void openAtStart(const QString& path);
 
+// A file given at start whose name is no text, named as its bytes show in
+// the error box, once the message loop runs.
+void refuseUndecodableAtStart(const QString& shownName);
+
 // A file handed over by a later start, opened unless the user is busy with a
 // dialog, a box, a menu or another view than the editor's.
 void openHandedOverFile(const QString& path);

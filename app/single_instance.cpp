@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -59,25 +61,59 @@ int unixSocket(const QByteArray& path, sockaddr_un& address)
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 }
 
-enum class Running { Yes, No, Crashed };
+enum class Running { Yes, No, Crashed, Unanswered };
 
-// Connecting is the request to come up; the message, if any, names a file to
-// open. It is far smaller than any socket buffer, so the write never waits.
+// The running copy's answer once it has taken a request: a later start that
+// gets none was turned away or not heard, and says so.
+constexpr char kTaken = '\x06';
+// How long a later start waits for it: the running copy answers from its
+// message loop, also under a box, but not while it is busy elsewhere.
+constexpr int kAnswerTimeLimitMs = 10000;
+
+bool requestTaken(int fd)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeLimitMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char answer = 0;
+        const ssize_t count = ::recv(fd, &answer, 1, 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        return count == 1 && answer == kTaken;
+    }
+}
+
+// Connecting and closing the sending side is the request to come up; the
+// message, if any, names a file to open. It is far smaller than any socket
+// buffer, so the write never waits.
 Running connectTo(const QByteArray& path, const QByteArray& message)
 {
     sockaddr_un address;
     const int fd = unixSocket(path, address);
     if (fd < 0)
         return Running::No;
-    const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    const int error = errno;
-    if (result == 0 && !message.isEmpty())
-        ::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(fd);
+        // A socket left by a run that crashed answers no one.
+        return error == ECONNREFUSED ? Running::Crashed : Running::No;
+    }
+    const bool sent = message.isEmpty() || ::send(fd, message.constData(), size_t(message.size()),
+                                                  MSG_NOSIGNAL) == message.size();
+    ::shutdown(fd, SHUT_WR);
+    const bool taken = sent && requestTaken(fd);
     ::close(fd);
-    if (result == 0)
-        return Running::Yes;
-    // A socket left by a run that crashed answers no one.
-    return error == ECONNREFUSED ? Running::Crashed : Running::No;
+    return taken ? Running::Yes : Running::Unanswered;
 }
 
 // The caller runs as this process's user. The socket is the user's alone,
@@ -148,9 +184,13 @@ private:
     // ask a question, whose event loop must not read this caller again.
     void end(handover::MessageReader::Request request)
     {
+        using Request = handover::MessageReader::Request;
         if (fd_ < 0)
             return;
         notifier_->setEnabled(false);
+        // The caller waits for this to know its request was heard.
+        if (request == Request::Raise || request == Request::Open)
+            ::send(fd_, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         ::close(fd_);
         fd_ = -1;
         deleteLater();
@@ -201,9 +241,19 @@ SingleInstance::SingleInstance(const QString& filesFolder, const QString& file, 
     const QByteArray path = QFile::encodeName(name);
     const StartLock lock(path + ".lock");
     const QByteArray message = file.isEmpty() ? QByteArray() : handover::message(file);
-    switch (connectTo(path, message)) {
+    switch (connectTo(path, message.size() > handover::kMaxMessage ? QByteArray() : message)) {
     case Running::Yes:
         first_ = false;
+        // The window came up; a path too long to open went nowhere.
+        if (message.size() > handover::kMaxMessage)
+            handOverError_ = QStringLiteral("the path of the file is too long to open: ") + file;
+        return;
+    case Running::Unanswered:
+        first_ = false;
+        handOverError_ =
+            file.isEmpty()
+                ? QStringLiteral("the Zelvik running on these files did not answer")
+                : QStringLiteral("the Zelvik running on these files did not take the file ") + file;
         return;
     case Running::Crashed:
         ::unlink(path.constData());

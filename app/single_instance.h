@@ -2,7 +2,8 @@
 // One running Zelvik per files' folder. Two runs on the same files would each
 // save over the other's changes, so the first start serves a local socket
 // named after the folder, and a later start on that folder only asks it to
-// bring its window up, or hands it a file to open (see app/hand_over.h).
+// bring its window up, or hands it a file to open (see app/hand_over.h), and
+// waits for the running copy to say it took the request.
 // Copies on different folders run side by side.
 //
 // The socket is a Unix domain socket, as Qt's QLocalServer makes on Linux,
@@ -27,6 +28,10 @@ public:
     // False when another run serves the folder: it has been asked to come up,
     // and this run ends.
     bool isFirst() const { return first_; }
+    // Why the run serving the folder did not take this start's request
+    // (it turned it away, did not answer, or the file cannot be opened);
+    // empty when it did. The start then says so and ends with a failure.
+    QString handOverError() const { return handOverError_; }
 
     // The socket in the user's runtime folder, which only the user reaches;
     // empty when there is no runtime folder.
@@ -43,6 +48,7 @@ private:
     void answerCallers();
 
     QByteArray served_;
+    QString handOverError_;
     // Callers whose message has not come yet.
     int pendingCallers_ = 0;
     int listener_ = -1;

@@ -26,9 +26,8 @@ bool sendDatagram(const QByteArray& socketName, const QByteArray& message)
     const int socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
-    const ssize_t sent = ::sendto(socket, message.constData(), size_t(message.size()),
-                                  MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address),
-                                  length);
+    const ssize_t sent = ::sendto(socket, message.constData(), size_t(message.size()), MSG_NOSIGNAL,
+                                  reinterpret_cast<const sockaddr*>(&address), length);
     ::close(socket);
     return sent == message.size();
 }

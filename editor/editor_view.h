@@ -71,6 +71,9 @@ public:
     // asked about first, once the file is known to be one that can be read
     // (else throws Error "Súbor <path> sa nedá otvoriť: <reason>").
     void openGivenFile(const QString& fileName);
+    // A file given whose name is no text in the system's encoding, shown as
+    // its bytes show: refused as a file that cannot be opened is.
+    void refuseUndecodableFile(const QString& shownName);
     // Writes the text to the file; the text is then unmodified.
     void saveText(const QString& fileName);
     // The save question of the close sequence; false keeps the window open.

@@ -83,17 +83,31 @@ void EditorView::openMessage()
     openMessageFile(openDialog_.fileName);
 }
 
+namespace {
+
+Error cannotOpenGiven(const QString& name, const QString& reason)
+{
+    return Error(QStringLiteral("Súbor ") + name + QStringLiteral(" sa nedá otvoriť: ") + reason);
+}
+
+} // namespace
+
 void EditorView::openGivenFile(const QString& fileName)
 {
     // Checked before the save question: unsaved text is not to be asked about
     // for a file that cannot come.
     const QString reason = messageformat::unopenableReason(fileName);
     if (!reason.isEmpty())
-        throw Error(QStringLiteral("Súbor ") + fileName + QStringLiteral(" sa nedá otvoriť: ") +
-                    reason);
+        throw cannotOpenGiven(fileName, reason);
     if (!askToSaveChanges())
         return;
     openMessageFile(fileName);
+}
+
+void EditorView::refuseUndecodableFile(const QString& shownName)
+{
+    throw cannotOpenGiven(shownName,
+                          QStringLiteral("jeho názov nie je platný text v kódovaní systému"));
 }
 
 void EditorView::openMessageFile(const QString& fileName)

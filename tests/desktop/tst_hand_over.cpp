@@ -5,6 +5,7 @@
 
 #include "program_fixture.h"
 
+#include "app/command_line.h"
 #include "app/hand_over.h"
 #include "editor/modal_answers.h"
 #include "toolkit/memo.h"
@@ -85,6 +86,7 @@ private slots:
     void handedOverFile();
     void fileThatCannotOpen_data();
     void fileThatCannotOpen();
+    void undecodableNameShownAsItsBytes();
 
 private:
     std::unique_ptr<ProgramFixture> fixture_;
@@ -153,6 +155,8 @@ void TestHandedOverFile::fileThatCannotOpen_data()
     // Opening a FIFO would wait for a writer.
     QTest::newRow("FIFO, handed over") << "fifo" << false << "nie je to obyčajný súbor";
     QTest::newRow("missing, given at start") << "missing" << true << "neexistuje";
+    // A device that never ends.
+    QTest::newRow("device, given at start") << "device" << true << "nie je to obyčajný súbor";
 }
 
 void TestHandedOverFile::fileThatCannotOpen()
@@ -167,6 +171,8 @@ void TestHandedOverFile::fileThatCannotOpen()
         QVERIFY(QDir().mkdir(path));
     else if (kind == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     fixture_->start();
     auto* text = control<Memo>("Memo1");
     const QString typed = atStart ? QString() : QStringLiteral("rozpísané");
@@ -185,6 +191,31 @@ void TestHandedOverFile::fileThatCannotOpen()
     QCOMPARE(error->icon, QMessageBox::Critical);
     QCOMPARE(text->text(), typed);
     QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zelvik"));
+}
+
+void TestHandedOverFile::undecodableNameShownAsItsBytes()
+{
+    // A name in another encoding than the system's: no name Qt gives a file
+    // reaches it, so it is refused, named by its bytes, not with a
+    // replacement character.
+    QByteArray program("zelvik");
+    QByteArray file("/tmp/spr\xE1va \\ \xC5\xA1.txt");
+    char* argv[] = {program.data(), file.data()};
+    const CommandLine commandLine = parseCommandLine(argumentList(2, argv), QDir::rootPath());
+    QCOMPARE(commandLine.request, CommandLine::Request::Run);
+    QCOMPARE(commandLine.file, QString());
+    const QString shown = QStringLiteral("/tmp/spr\\xE1va \\x5C \\xC5\\xA1.txt");
+    QCOMPARE(commandLine.undecodableFile, shown);
+
+    fixture_->start();
+    ModalAnswers modals;
+    const auto error = modals.expectBox(QStringLiteral("OK"));
+    refuseUndecodableAtStart(commandLine.undecodableFile);
+    QTRY_VERIFY(modals.allAnswered() || !modals.unexpected.isEmpty());
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(u"; ")));
+    QCOMPARE(error->text, QStringLiteral("Súbor ") + shown +
+                              QStringLiteral(" sa nedá otvoriť: jeho názov nie je platný text v "
+                                             "kódovaní systému."));
 }
 
 ZELVIK_TEST(TestHandedOverFile)

@@ -36,12 +36,16 @@ private slots:
     void silentCallerStopsNoOtherAndIsDropped();
     void malformedMessageIsIgnored();
     void otherUsersCallerIsIgnored();
+    void unheardStartSaysSo_data();
+    void unheardStartSaysSo();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
     // there unless the folder is read-only or an installed tree's bin/, and
     // started on the offscreen platform.
-    QProcess* startCopy(const QString& folder);
+    QProcess* startCopy(const QString& folder, const QStringList& arguments = {});
+    // Waits for the process to end while this test's own run answers it.
+    static void waitUntilEnded(QProcess* process);
     static bool serves(const QString& folder);
     // A caller of the run serving folder, connected.
     static void call(QLocalSocket& caller, const QString& folder);
@@ -75,18 +79,24 @@ void TestSingleInstance::cleanup()
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-QProcess* TestSingleInstance::startCopy(const QString& folder)
+QProcess* TestSingleInstance::startCopy(const QString& folder, const QStringList& arguments)
 {
     const QString binary = qEnvironmentVariable("ZELVIK_BINARY");
     const QString copy = folder + QStringLiteral("/zelvik");
     if (!QFileInfo::exists(copy) && !QFile::copy(binary, copy))
         qWarning("cannot copy the program %s", qPrintable(binary));
     auto& process = started_.emplace_back(std::make_unique<QProcess>());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(copy, {});
+    // What it says on standard error is read by the tests.
+    process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process->start(copy, arguments);
     if (!process->waitForStarted())
         qWarning("cannot start %s", qPrintable(copy));
     return process.get();
+}
+
+void TestSingleInstance::waitUntilEnded(QProcess* process)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 30000);
 }
 
 bool TestSingleInstance::serves(const QString& folder)
@@ -117,10 +127,10 @@ void TestSingleInstance::secondStartAsksTheFirstToComeUp()
 
     QSignalSpy comeUp(&first, &SingleInstance::raiseRequested);
     QProcess* second = startCopy(folder.path());
-    QVERIFY(second->waitForFinished(30000));
+    waitUntilEnded(second);
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
-    QVERIFY(comeUp.wait());
+    QVERIFY(comeUp.count() == 1 || comeUp.wait());
     // The second start wrote no file of its own.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvik"});
 }
@@ -171,9 +181,9 @@ void TestSingleInstance::readOnlyCopyLeavesTheRunsFolderAlone()
 
     QSignalSpy comeUp(&running, &SingleInstance::raiseRequested);
     QProcess* copy = startCopy(medium.path());
-    QVERIFY(copy->waitForFinished(30000));
+    waitUntilEnded(copy);
     QCOMPARE(copy->exitCode(), 0);
-    QVERIFY(comeUp.wait());
+    QVERIFY(comeUp.count() == 1 || comeUp.wait());
     QVERIFY(!QFileInfo::exists(user));
 }
 
@@ -227,8 +237,10 @@ void TestSingleInstance::silentCallerStopsNoOtherAndIsDropped()
     QVERIFY(slow.waitForBytesWritten(1000));
 
     // A later start's message comes through meanwhile.
-    QVERIFY(SingleInstance(folder.path(), QStringLiteral("/tmp/správa.txt")).isFirst() == false);
-    QVERIFY(open.wait());
+    QProcess* later = startCopy(folder.path(), {QStringLiteral("/tmp/správa.txt")});
+    waitUntilEnded(later);
+    QCOMPARE(later->exitCode(), 0);
+    QVERIFY(open.count() == 1 || open.wait());
     QCOMPARE(open.constFirst().constFirst().toString(), QStringLiteral("/tmp/správa.txt"));
 
     // Both are let go in the end, having asked for nothing.
@@ -299,6 +311,55 @@ void TestSingleInstance::otherUsersCallerIsIgnored()
     QCOMPARE(open.count(), 1);
     QCOMPARE(open.constFirst().constFirst().toString(), QStringLiteral("/tmp/own.txt"));
     QCOMPARE(comeUp.count(), 0);
+}
+
+void TestSingleInstance::unheardStartSaysSo_data()
+{
+    QTest::addColumn<int>("silentCallers"); // taking the running copy's places
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("raised"); // times the running copy was asked up
+
+    QTest::newRow("turned away with a file")
+        << 8 << QStringLiteral("/tmp/správa.txt")
+        << QStringLiteral("zelvik: the Zelvik running on these files did not take the file "
+                          "/tmp/správa.txt\n")
+        << 0;
+    QTest::newRow("turned away")
+        << 8 << QString()
+        << QStringLiteral("zelvik: the Zelvik running on these files did not answer\n") << 0;
+    const QString tooLong = QStringLiteral("/tmp/") + QString(4100, u'a');
+    QTest::newRow("path too long") << 0 << tooLong
+                                   << QStringLiteral("zelvik: the path of the file is too long "
+                                                     "to open: ") +
+                                          tooLong + u'\n'
+                                   << 1;
+}
+
+void TestSingleInstance::unheardStartSaysSo()
+{
+    QFETCH(int, silentCallers);
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    QFETCH(int, raised);
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QSignalSpy comeUp(&first, &SingleInstance::raiseRequested);
+    QSignalSpy open(&first, &SingleInstance::openRequested);
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < silentCallers; ++i) {
+        call(*silent.emplace_back(std::make_unique<QLocalSocket>()), folder.path());
+        QTest::qWait(20);
+    }
+
+    QProcess* later = startCopy(folder.path(), file.isEmpty() ? QStringList() : QStringList{file});
+    waitUntilEnded(later);
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(later->readAllStandardError()), said);
+    QTest::qWait(100);
+    QCOMPARE(comeUp.count(), raised);
+    QCOMPARE(open.count(), 0);
 }
 
 ZELVIK_TEST(TestSingleInstance)
