@@ -46,26 +46,38 @@ QStringList deviceIds()
     return ids;
 }
 
-vcard::Contents read(const QString& deviceId)
+QStringList cardPaths(const QString& deviceId)
 {
-    vcard::Contents all;
     // An id is one folder name's tail, never a way out of the root.
     if (deviceId.isEmpty() || deviceId.contains(u'/') || deviceId == QStringLiteral("..") ||
         deviceId == QStringLiteral("."))
-        return all;
+        return {};
     const QDir folder = deviceFolder(deviceId);
-    for (const QString& name : cardFiles(folder)) {
-        // A FIFO or a device among them is skipped, never waited on.
-        QFile file;
-        if (!openRegularFile(file, folder.filePath(name))) {
-            all.complete = false;
-            continue;
-        }
-        const vcard::Contents contents = vcard::read(file.readAll());
-        all.cards.append(contents.cards);
-        all.cardsWithoutNumber += contents.cardsWithoutNumber;
-        all.complete = all.complete && contents.complete;
+    QStringList paths;
+    for (const QString& name : cardFiles(folder))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
+void readCardFile(const QString& path, vcard::Contents& all)
+{
+    // A FIFO or a device among them is skipped, never waited on.
+    QFile file;
+    if (!openRegularFile(file, path)) {
+        all.complete = false;
+        return;
     }
+    const vcard::Contents contents = vcard::read(file.readAll());
+    all.cards.append(contents.cards);
+    all.cardsWithoutNumber += contents.cardsWithoutNumber;
+    all.complete = all.complete && contents.complete;
+}
+
+vcard::Contents read(const QString& deviceId)
+{
+    vcard::Contents all;
+    for (const QString& path : cardPaths(deviceId))
+        readCardFile(path, all);
     return all;
 }
 

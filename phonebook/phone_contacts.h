@@ -17,6 +17,13 @@ QString contactsRoot();
 // The ids of the phones with at least one copied card, sorted.
 QStringList deviceIds();
 
+// The card files copied from that phone, in name order.
+QStringList cardPaths(const QString& deviceId);
+
+// Adds one card file's cards to all; all is incomplete when the file was no
+// vCard or could not be read.
+void readCardFile(const QString& path, vcard::Contents& all);
+
 // Every card copied from that phone, the files in name order; complete is
 // false when any file was no vCard or ended inside a card.
 vcard::Contents read(const QString& deviceId);

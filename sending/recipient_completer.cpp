@@ -1,9 +1,9 @@
 #include "recipient_completer.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -11,10 +11,51 @@ enum Role { SearchRole = Qt::UserRole + 1, NameRole, NumberRole };
 
 } // namespace
 
+// The offer as the completer lists it. A phone may bring a hundred thousand
+// entries: they are shown from the offer as it is, with no item of their own.
+class RecipientOfferModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setOffer(const recipients::Offer& offer)
+    {
+        beginResetModel();
+        offer_ = offer;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(offer_.all.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        const recipients::Recipient& recipient = offer_.all.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return recipient.name + QStringLiteral(" — ") + recipient.number;
+        case SearchRole:
+            return offer_.searchKeys.at(index.row());
+        case NameRole:
+            return recipient.name;
+        case NumberRole:
+            return recipient.number;
+        default:
+            return {};
+        }
+    }
+
+private:
+    recipients::Offer offer_;
+};
+
 RecipientCompleter::RecipientCompleter(QLineEdit* field)
     : QCompleter(field)
     , field_(field)
-    , entries_(new QStandardItemModel(this))
+    , entries_(new RecipientOfferModel(this))
 {
     setObjectName(QStringLiteral("sendNumberCompleter"));
     setModel(entries_);
@@ -34,18 +75,10 @@ RecipientCompleter::RecipientCompleter(QLineEdit* field)
             &RecipientCompleter::choose);
 }
 
-void RecipientCompleter::setRecipients(const QList<recipients::Recipient>& all)
+void RecipientCompleter::setOffer(const recipients::Offer& offer)
 {
     popup()->hide();
-    entries_->clear();
-    for (const recipients::Recipient& recipient : all) {
-        auto* item = new QStandardItem(recipient.name + QStringLiteral(" — ") + recipient.number);
-        item->setData(recipients::searchKey(recipient.name), SearchRole);
-        item->setData(recipient.name, NameRole);
-        item->setData(recipient.number, NumberRole);
-        item->setEditable(false);
-        entries_->appendRow(item);
-    }
+    entries_->setOffer(offer);
 }
 
 void RecipientCompleter::offer(const QString& typed)

@@ -8,14 +8,14 @@
 #include <QCompleter>
 
 class QLineEdit;
-class QStandardItemModel;
+class RecipientOfferModel;
 
 class RecipientCompleter : public QCompleter {
     Q_OBJECT
 public:
     explicit RecipientCompleter(QLineEdit* field);
 
-    void setRecipients(const QList<recipients::Recipient>& all);
+    void setOffer(const recipients::Offer& offer);
 
 signals:
     void chosen(const QString& name, const QString& number);
@@ -25,5 +25,5 @@ private:
     void choose(const QModelIndex& index);
 
     QLineEdit* field_;
-    QStandardItemModel* entries_;
+    RecipientOfferModel* entries_;
 };

@@ -13,7 +13,17 @@ bool named(const QString& text)
 
 } // namespace
 
-QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone)
+QList<addressbook::Entry> phoneRows(const vcard::Contents& phone)
+{
+    // Imported over an empty book, the phone's rows keep every kind suffix;
+    // the book's own entry of the same number is the one the user keeps.
+    contactimport::ContactImport fromPhone({});
+    fromPhone.add(phone);
+    return fromPhone.rows();
+}
+
+QList<Recipient> merged(const QList<addressbook::Entry>& book,
+                        const QList<addressbook::Entry>& phoneRows)
 {
     QList<Recipient> all;
     contactimport::NumberSet bookNumbers;
@@ -26,16 +36,29 @@ QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Cont
         if (!contactimport::isFaxName(entry.name))
             all.append({entry.name, entry.number});
     }
-    // Imported over an empty book, the phone's rows keep every kind suffix;
-    // the book's own entry of the same number is the one the user keeps.
-    contactimport::ContactImport fromPhone({});
-    fromPhone.add(phone);
-    for (const addressbook::Entry& row : fromPhone.rows()) {
+    for (const addressbook::Entry& row : phoneRows) {
         if (named(row.name) && !contactimport::isFaxName(row.name) &&
             !bookNumbers.contains(row.number))
             all.append({row.name, row.number});
     }
     return all;
+}
+
+QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone)
+{
+    return merged(book, phoneRows(phone));
+}
+
+Offer offer(const QList<Recipient>& all)
+{
+    Offer made;
+    made.all = all;
+    made.searchKeys.reserve(all.size());
+    for (const Recipient& recipient : all) {
+        made.searchKeys.append(searchKey(recipient.name));
+        made.byNumberKey[contactimport::numberKey(recipient.number)].append(recipient);
+    }
+    return made;
 }
 
 QString searchKey(QStringView text)

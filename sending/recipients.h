@@ -6,8 +6,10 @@
 #include "phonebook/address_book_format.h"
 #include "phonebook/vcard.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace recipients {
@@ -24,6 +26,21 @@ struct Recipient {
 // (with the kind of number when a contact has several). Fax lines are left
 // out.
 QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone);
+
+// The phone's rows as an import over an empty book names them, before they
+// are merged with a book.
+QList<addressbook::Entry> phoneRows(const vcard::Contents& phone);
+QList<Recipient> merged(const QList<addressbook::Entry>& book,
+                        const QList<addressbook::Entry>& phoneRows);
+
+// What the send dialog offers, made ready at once: the recipients as merged()
+// gives them, each one's search key, and the recipients by number key.
+struct Offer {
+    QList<Recipient> all;
+    QStringList searchKeys;
+    QHash<QString, QList<Recipient>> byNumberKey;
+};
+Offer offer(const QList<Recipient>& all);
 
 // What a typed part of a name is matched in: lower case, without accents, so
 // that "stef" finds "Štefan".

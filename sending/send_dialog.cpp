@@ -2,8 +2,8 @@
 
 #include "editor/sms_cost.h"
 #include "phonebook/contact_import.h"
-#include "phonebook/phone_contacts.h"
 #include "sending/phone_number.h"
+#include "sending/phone_recipients.h"
 #include "sending/recipient_completer.h"
 #include "sending/recipient_list.h"
 #include "sending/recipients.h"
@@ -174,6 +174,7 @@ SendDialog::SendDialog(QWidget* parent)
     , recipientNameLabel_(new QLabel(this))
     , addButton_(new QPushButton(QStringLiteral("Pridať"), this))
     , completer_(new RecipientCompleter(numberEdit_))
+    , phoneRecipients_(new PhoneRecipients(this))
     , recipientList_(new RecipientList(this))
     , deviceCombo_(new QComboBox(this))
     , costLabel_(new QLabel(this))
@@ -236,6 +237,7 @@ SendDialog::SendDialog(QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, &SendDialog::cancelClicked);
     connect(addButton_, &QPushButton::clicked, this, &SendDialog::addTypedRecipient);
     connect(completer_, &RecipientCompleter::chosen, this, &SendDialog::showRecipient);
+    connect(phoneRecipients_, &PhoneRecipients::offerChanged, this, &SendDialog::showOffer);
     connect(numberEdit_, &QLineEdit::textChanged, this, &SendDialog::numberEdited);
     connect(recipientList_, &RecipientList::recipientsChanged, this,
             &SendDialog::showRecipientCount);
@@ -509,13 +511,12 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
 
 void SendDialog::offerRecipients()
 {
-    const QString phone = deviceCombo_->currentData().toString();
-    const QList<recipients::Recipient> all = recipients::merged(
-        addressBook_, phone.isEmpty() ? vcard::Contents() : phonecontacts::read(phone));
-    completer_->setRecipients(all);
-    offered_.clear();
-    for (const recipients::Recipient& recipient : all)
-        offered_[contactimport::numberKey(recipient.number)].append(recipient);
+    phoneRecipients_->request(addressBook_, deviceCombo_->currentData().toString());
+}
+
+void SendDialog::showOffer()
+{
+    completer_->setOffer(phoneRecipients_->offer());
     numberEdited(numberEdit_->text());
 }
 
@@ -543,7 +544,8 @@ QString SendDialog::nameOf(const QString& number) const
     if (!chosenNumber_.isEmpty() && contactimport::sameNumber(number, chosenNumber_))
         return chosenName_;
     // A number twice in the book is named by its first entry.
-    for (const recipients::Recipient& recipient : offered_.value(key)) {
+    for (const recipients::Recipient& recipient :
+         phoneRecipients_->offer().byNumberKey.value(key)) {
         if (contactimport::sameNumber(number, recipient.number))
             return recipient.name;
     }

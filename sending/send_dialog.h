@@ -25,6 +25,7 @@ class NoticeLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PhoneRecipients;
 class RecipientCompleter;
 class RecipientList;
 
@@ -72,6 +73,7 @@ private:
     // Reads the chosen phone's copied contacts (never while typing) and
     // completes from them and from the address book.
     void offerRecipients();
+    void showOffer();
     void showRecipient(const QString& name, const QString& number);
     void numberEdited(const QString& number);
     // The name the typed number is known by, if any.
@@ -112,6 +114,8 @@ private:
     QLabel* recipientNameLabel_;
     QPushButton* addButton_;
     RecipientCompleter* completer_;
+    // Whom the completion offers and names numbers by.
+    PhoneRecipients* phoneRecipients_;
     RecipientList* recipientList_;
     QComboBox* deviceCombo_;
     QLabel* costLabel_;
@@ -145,7 +149,6 @@ private:
     QList<addressbook::Entry> addressBook_;
     // The names and numbers offered, by number key, to name a number typed
     // in full; the one chosen wins while its number stays.
-    QHash<QString, QList<recipients::Recipient>> offered_;
     QString chosenName_;
     QString chosenNumber_;
 };

@@ -6,6 +6,7 @@
 #include "copied_phone_contacts.h"
 #include "kde_connect_stand_in.h"
 
+#include "sending/phone_recipients.h"
 #include "toolkit/memo.h"
 
 #include <QAbstractItemView>
@@ -74,6 +75,7 @@ private slots:
     void phoneWithoutContactsOffersTheBook();
     void editedNumberLosesTheName();
     void escapeClosesTheListOnly();
+    void manyContactsReadOnceWhileTheDialogWorks();
 
 private:
     void writePhoneCards() const;
@@ -128,6 +130,7 @@ void TestSendCompletion::inSendDialog(const std::function<void(QWidget*)>& check
         completer = dialog->findChild<QCompleter*>("sendNumberCompleter");
         QVERIFY(field && nameLabel && completer);
         QTRY_VERIFY(dialog->findChild<QPushButton*>("sendButton")->isEnabled());
+        QTRY_VERIFY(!dialog->findChild<PhoneRecipients*>("sendPhoneRecipients")->isReading());
         field->setFocus();
         check(dialog);
         checked = !QTest::currentTestFailed();
@@ -285,6 +288,68 @@ void TestSendCompletion::escapeClosesTheListOnly()
         QVERIFY(dialog->isVisible());
         QCOMPARE(field->text(), QStringLiteral("pet"));
         QCOMPARE(standIn->calls().size(), 1);
+    });
+}
+
+void TestSendCompletion::manyContactsReadOnceWhileTheDialogWorks()
+{
+    // 30,000 contacts, 1,000 to a file: read off the window's thread, the
+    // dialog takes a number meanwhile; opened again, it offers them at once;
+    // a file added is read at the next opening.
+    auto cards = [](int file) {
+        QByteArray bytes;
+        for (int i = file * 1000; i < (file + 1) * 1000; ++i)
+            bytes += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kontakt " + QByteArray::number(i) +
+                     "\r\nTEL;TYPE=cell:0905" + QByteArray::number(i).rightJustified(6, '0') +
+                     "\r\nEND:VCARD\r\n";
+        return bytes;
+    };
+    for (int file = 0; file < 30; ++file)
+        copiedContacts->writeCards(QStringLiteral("abc123"), QStringLiteral("%1.vcf").arg(file),
+                                   cards(file));
+    fixture->start();
+    auto* memo = control<Memo>("Memo1");
+    memo->loadText("Ahoj");
+    auto openDialog = [&](const std::function<void(QWidget*, PhoneRecipients*)>& check) {
+        bool checked = false;
+        whenModal([&](QWidget* dialog) {
+            const auto close = qScopeGuard([dialog] { dialog->close(); });
+            field = dialog->findChild<QLineEdit*>("sendNumberEdit");
+            completer = dialog->findChild<QCompleter*>("sendNumberCompleter");
+            auto* phone = dialog->findChild<PhoneRecipients*>("sendPhoneRecipients");
+            QTRY_VERIFY(dialog->findChild<QPushButton*>("sendButton")->isEnabled());
+            check(dialog, phone);
+            checked = !QTest::currentTestFailed();
+        });
+        QApplication::setActiveWindow(mainWindow());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(checked);
+    };
+
+    openDialog([&](QWidget* dialog, PhoneRecipients* phone) {
+        QVERIFY(phone->isReading());
+        type(field, "0903 555 666");
+        press(field, Qt::Key_Return);
+        auto* list = dialog->findChild<QAbstractItemView*>("sendRecipientList");
+        QCOMPARE(list->model()->rowCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!phone->isReading(), 120000);
+        field->clear();
+        type(field, "kontakt 29999");
+        QTRY_COMPARE(offered(), QStringList{QString::fromUtf8("Kontakt 29999 — 0905029999")});
+    });
+    openDialog([&](QWidget*, PhoneRecipients* phone) {
+        QSignalSpy changed(phone, &PhoneRecipients::offerChanged);
+        type(field, "kontakt 12345");
+        QCOMPARE(offered(), QStringList{QString::fromUtf8("Kontakt 12345 — 0905012345")});
+        QTRY_VERIFY_WITH_TIMEOUT(!phone->isReading(), 120000);
+        QCOMPARE(changed.count(), 0);
+    });
+    copiedContacts->writeCards(QStringLiteral("abc123"), QStringLiteral("30.vcf"), cards(30));
+    openDialog([&](QWidget*, PhoneRecipients* phone) {
+        QTRY_VERIFY_WITH_TIMEOUT(!phone->isReading(), 120000);
+        type(field, "kontakt 30001");
+        QTRY_COMPARE(offered(), QStringList{QString::fromUtf8("Kontakt 30001 — 0905030001")});
     });
 }
 
