@@ -7,12 +7,15 @@
 
 namespace {
 
-enum Role { SearchRole = Qt::UserRole + 1, NameRole, NumberRole };
+enum Role { NameRole = Qt::UserRole + 1, NumberRole };
 
 } // namespace
 
-// The offer as the completer lists it. A phone may bring a hundred thousand
-// entries: they are shown from the offer as it is, with no item of their own.
+// The offer as the completer lists it, filtered here rather than by the
+// completer: a phone may bring a million entries, which the completer's own
+// filter would read through at every key, each time from the start. This
+// matches the search keys made with the offer, narrows the last matches
+// when the typed part grows, and lists no more than a list can show.
 class RecipientOfferModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -21,24 +24,45 @@ public:
     {
         beginResetModel();
         offer_ = offer;
+        matches_.clear();
+        matched_.clear();
+        endResetModel();
+    }
+
+    // The entries whose search key holds key.
+    void match(const QString& key)
+    {
+        beginResetModel();
+        QList<int> matches;
+        auto keep = [&](int row) {
+            if (offer_.searchKeys.at(row).contains(key))
+                matches.append(row);
+        };
+        if (!matched_.isEmpty() && key.startsWith(matched_)) {
+            for (const int row : std::as_const(matches_))
+                keep(row);
+        } else {
+            for (int row = 0; row < offer_.all.size(); ++row)
+                keep(row);
+        }
+        matches_ = matches;
+        matched_ = key;
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : int(offer_.all.size());
+        return parent.isValid() ? 0 : int(qMin(matches_.size(), kMostListed));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid))
             return {};
-        const recipients::Recipient& recipient = offer_.all.at(index.row());
+        const recipients::Recipient& recipient = offer_.all.at(matches_.at(index.row()));
         switch (role) {
         case Qt::DisplayRole:
             return recipient.name + QStringLiteral(" — ") + recipient.number;
-        case SearchRole:
-            return offer_.searchKeys.at(index.row());
         case NameRole:
             return recipient.name;
         case NumberRole:
@@ -49,7 +73,12 @@ public:
     }
 
 private:
+    // More is never read through: typing more of the name narrows it.
+    static constexpr qsizetype kMostListed = 500;
+
     recipients::Offer offer_;
+    QString matched_;
+    QList<int> matches_;
 };
 
 RecipientCompleter::RecipientCompleter(QLineEdit* field)
@@ -59,10 +88,8 @@ RecipientCompleter::RecipientCompleter(QLineEdit* field)
 {
     setObjectName(QStringLiteral("sendNumberCompleter"));
     setModel(entries_);
-    setCompletionRole(SearchRole);
-    setFilterMode(Qt::MatchContains);
-    setCaseSensitivity(Qt::CaseInsensitive);
-    setCompletionMode(QCompleter::PopupCompletion);
+    // The model lists only what matches.
+    setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     popup()->setObjectName(QStringLiteral("sendNumberCompletionList"));
     popup()->setAccessibleName(QStringLiteral("Kontakty"));
     // Not the field's own completer: the field would put the entry's whole
@@ -87,7 +114,11 @@ void RecipientCompleter::offer(const QString& typed)
         popup()->hide();
         return;
     }
-    setCompletionPrefix(recipients::searchKey(typed.trimmed()));
+    entries_->match(recipients::searchKey(typed.trimmed()));
+    if (entries_->rowCount(QModelIndex()) == 0) {
+        popup()->hide();
+        return;
+    }
     // As wide as the entries, so that a number is never cut off.
     QRect under = field_->rect();
     under.setWidth(qMax(under.width(), popup()->sizeHintForColumn(0) +
