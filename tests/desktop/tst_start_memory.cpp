@@ -1,7 +1,7 @@
 // What a start costs in memory, with the real program in a process of its
 // own: the code page comes from a table compiled in, so the start never
 // opens the converter, which costs a running copy more than a megabyte (its
-// data file's pages among it); hunspell is mapped only once the spell check
+// data file's pages among it). hunspell is mapped only once the spell check
 // needs it, after the start, and never while the check is off.
 
 #include "notify_listener.h"
@@ -20,13 +20,8 @@ private slots:
     void spellCheckerMappedAfterStart();
 
 private:
-    // Starts a copy of the program in folder, with the settings file given
-    // beside it (where the copy keeps its files), and waits until it reports
-    // that it has started.
-    static void startCopy(const QTemporaryDir& folder, const QByteArray& settings,
-                          QProcess& program);
-    // Whether a mapping's file name holds part.
-    static bool maps(qint64 pid, const QByteArray& part);
+    // Whether this process maps hunspell's library.
+    static bool mapsHunspell();
     // Kilobytes resident of the mappings whose file name holds part.
     static qint64 residentKilobytes(qint64 pid, const QByteArray& part);
 };
@@ -50,32 +45,10 @@ qint64 TestStartMemory::residentKilobytes(qint64 pid, const QByteArray& part)
     return kilobytes;
 }
 
-void TestStartMemory::startCopy(const QTemporaryDir& folder, const QByteArray& settings,
-                                QProcess& program)
+bool TestStartMemory::mapsHunspell()
 {
-    const QString copy = folder.filePath(QStringLiteral("zelvik"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"), copy));
-    if (!settings.isEmpty()) {
-        QFile file(folder.filePath(QStringLiteral("zelvik.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-    }
-    NotifyListener listener(QFile::encodeName(folder.filePath(QStringLiteral("notify"))));
-    QVERIFY(listener.isBound());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NOTIFY_SOCKET"), QString::fromLocal8Bit(listener.name()));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(copy, {});
-    QVERIFY(program.waitForStarted());
-    QCOMPARE(listener.receive(), QByteArray("READY=1"));
-}
-
-bool TestStartMemory::maps(qint64 pid, const QByteArray& part)
-{
-    QFile mappings(QStringLiteral("/proc/%1/maps").arg(pid));
-    return mappings.open(QIODevice::ReadOnly) && mappings.readAll().contains(part);
+    QFile mappings(QStringLiteral("/proc/self/maps"));
+    return mappings.open(QIODevice::ReadOnly) && mappings.readAll().contains("libhunspell");
 }
 
 void TestStartMemory::spellCheckerMappedAfterStart_data()
@@ -92,24 +65,43 @@ void TestStartMemory::spellCheckerMappedAfterStart()
     QFETCH(bool, checking);
     if (checking && SpellChecker::findDictionary().isEmpty())
         QSKIP("hunspell's Slovak dictionary (hunspell-sk) is not installed");
-    QTemporaryDir folder;
-    QProcess program;
-    startCopy(folder, settings, program);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(!maps(program.processId(), "libhunspell"));
-    // On, the dictionary follows the start (the process ends with the test).
+    // In this process, where no test turns the check on before this one: the
+    // moment "started" is known here exactly, not only when the notification
+    // arrives, by which time a start with the check on may have gone on to
+    // load the dictionary.
+    QVERIFY(!mapsHunspell());
+    ProgramFixture fixture;
+    if (!settings.isEmpty())
+        fixture.writeFile("zelvik.ini", settings);
+    // Asked for before the windows exist, so it runs first at "started".
+    QObject context;
+    std::optional<bool> mappedAtStart;
+    whenProgramStarted(&context, [&] { mappedAtStart = mapsHunspell(); });
+    fixture.start();
+    QCOMPARE(mappedAtStart, std::optional(false));
+    // On, the dictionary follows the start.
     if (checking)
-        QTRY_VERIFY_WITH_TIMEOUT(maps(program.processId(), "libhunspell"), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(mapsHunspell(), 20'000);
+    else
+        QVERIFY(!mapsHunspell());
 }
 
 void TestStartMemory::startOpensNoConverter()
 {
     QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("zelvik"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZELVIK_BINARY"), copy));
+    NotifyListener listener(QFile::encodeName(folder.filePath(QStringLiteral("notify"))));
+    QVERIFY(listener.isBound());
     QProcess program;
-    startCopy(folder, {}, program);
-    if (QTest::currentTestFailed())
-        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NOTIFY_SOCKET"), QString::fromLocal8Bit(listener.name()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(copy, {});
+    QVERIFY(program.waitForStarted());
+    QCOMPARE(listener.receive(), QByteArray("READY=1"));
 
     // Qt itself touches a few pages of it; the converter several hundred.
     const qint64 converterData = residentKilobytes(program.processId(), "libicudata");
