@@ -9,7 +9,10 @@ BUILD_TYPE ?= RelWithDebInfo
 ROUNDS ?= 25
 PREFIX ?= /usr/local
 
-BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2
+# hunspell's header builds the spell check, which loads the library only when
+# it is turned on; its Slovak dictionary is for the tests.
+BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2 \
+	libhunspell-dev
 # The package tools and the validators of the desktop entry, the metainfo, the
 # man page and the package (lintian); xdotool drives the installed program
 # under Xvfb; openbox is the window manager the centring test runs under; the
@@ -18,7 +21,7 @@ BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fo
 # which has a test of its own.
 DEB_PACKAGES = $(BUILD_PACKAGES) file dpkg-dev
 TEST_PACKAGES = $(DEB_PACKAGES) xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db \
-	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi libxdamage-dev
+	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi libxdamage-dev hunspell-sk
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
 FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app/info_view.h"
+#include "app/program.h"
 #include "editor/editor_view.h"
 #include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
@@ -127,6 +128,11 @@ void MainWindow::connectViews()
     bind(settings_, &SettingsModel::confirmed, [this] { fillPagePicker(); });
     // The editor view shows its SMS line; the window makes room for it.
     bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { makeRoomForSmsLine(on); });
+    // Once the window is on screen: a start with the spell check on shows it
+    // as soon as one with the check off, and maps no library more.
+    bind(settings_, &SettingsModel::spellCheckSwitched, [this](bool on) {
+        whenProgramStarted(this, [this, on] { editorView_->setSpellChecking(on); });
+    });
 }
 
 void MainWindow::completeViews()

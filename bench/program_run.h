@@ -52,6 +52,11 @@ template <typename T> T* control(const char* name)
     return programWindow() ? programWindow()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
+inline bool spellCheckReady()
+{
+    return programWindow()->editorView()->spellCheckReady();
+}
+
 inline void loadAddressBook()
 {
     programWindow()->addressBookView()->load();

@@ -13,10 +13,14 @@ peers=""
 command -v featherpad >/dev/null 2>&1 && peers="$peers featherpad=featherpad"
 command -v mousepad >/dev/null 2>&1 && peers="$peers mousepad=mousepad"
 
+# The spell check on: its dictionary loads after the window is on screen.
+spelling="$XDG_RUNTIME_DIR/zelvik.ini"
+printf '[spelling]\r\ncheck=true\r\n' >"$spelling"
+
 echo "== start-up =="
 # shellcheck disable=SC2086
 "$build/bench/bench_startup" "$rounds" "bare-qt=$build/bench/bench_bare_window" \
-    "zelvik=copy:$build/zelvik" $peers
+    "zelvik=copy:$build/zelvik" "zelvik-spelling=copy+$spelling:$build/zelvik" $peers
 for bench in "$build"/bench/bench_*; do
     case "$bench" in
         */bench_startup | */bench_bare_window) continue ;;

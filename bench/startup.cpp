@@ -17,7 +17,8 @@
 //
 // Usage: bench_startup ROUNDS NAME=COMMAND... (run inside an X display)
 // A command starting with "copy:" is copied into the fresh folder first and
-// started from there, so that it keeps its files there.
+// started from there, so that it keeps its files there; "copy+FILE:" copies
+// FILE beside it too (a settings file the start reads).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -62,6 +63,8 @@ struct Program {
     std::string name;
     std::vector<std::string> command;
     bool copyIntoFolder = false;
+    // Copied beside the program, when given.
+    std::string companion;
 };
 
 // Milliseconds from the start; a moment never seen stays empty.
@@ -341,6 +344,8 @@ bool measure(Display* display, int damageEvent, const Program& program, Sample& 
         const fs::path copy = folder / fs::path(command[0]).filename();
         fs::copy_file(command[0], copy);
         command[0] = copy.string();
+        if (!program.companion.empty())
+            fs::copy_file(program.companion, folder / fs::path(program.companion).filename());
     }
     fs::create_directories(folder / "home");
     {
@@ -428,11 +433,16 @@ int main(int argc, char* argv[])
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         const size_t equals = argument.find('=');
-        Program program{argument.substr(0, equals), {}, false};
+        Program program{argument.substr(0, equals), {}, false, {}};
         std::string command = argument.substr(equals + 1);
         if (command.rfind("copy:", 0) == 0) {
             program.copyIntoFolder = true;
             command = command.substr(5);
+        } else if (command.rfind("copy+", 0) == 0) {
+            const size_t colon = command.find(':');
+            program.copyIntoFolder = true;
+            program.companion = fs::absolute(command.substr(5, colon - 5)).string();
+            command = command.substr(colon + 1);
         }
         program.command = splitWords(command);
         // Each start runs in a fresh folder: a relative path would not be

@@ -3,8 +3,10 @@
 // change handling and counter update. Prints medians and their ratio; then
 // the same with the SMS switch on, at the start, in the middle and at the
 // end of a text holding extension characters, whose two septets move every
-// later part boundary. Last, "Bez diakritiky" over a whole Slovak text and its
-// undo, each replaced letter an edit of its own that moves the cursors.
+// later part boundary. Then "Bez diakritiky" over a whole Slovak text and its
+// undo, each replaced letter an edit of its own that moves the cursors. Last,
+// a keystroke with the spell check off and on, in 1,000,000 characters of
+// Slovak in lines of 70 and in one line of 10,000 characters.
 
 #include "bench/program_run.h"
 
@@ -32,9 +34,8 @@ namespace {
 // long at every text length: laying out the line typed into costs by its
 // length (a shorter last line made the end of a 10,000-character text look
 // twice as fast as that of a longer one).
-QString sampleText(qsizetype length, const QString& words)
+QString sampleText(qsizetype length, const QString& words, qsizetype kLine = 698)
 {
-    constexpr qsizetype kLine = 698;
     const QString line = words.repeated(kLine / words.size() + 1).left(kLine);
     const qsizetype lines = qMax<qsizetype>(1, (length + 2) / (kLine + 2));
     QStringList text(lines, line);
@@ -53,10 +54,15 @@ const QString kGsmWords = QStringLiteral("Cena 5€ {vstup} o piatej pri fontane
 
 enum class At { Start, Middle, End };
 
-double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = At::Middle)
+// Slovak with misspelt words among the correct ones.
+const QString kSlovakWords =
+    QStringLiteral("Ahoj, dakujem za pozvanie, prídem zajtra o piatej ku fontáne. ");
+
+double keystrokeMedian(qsizetype length, const QString& words = kWords, At at = At::Middle,
+                       qsizetype line = 698)
 {
     Memo* memo = bench::control<Memo>("Memo1");
-    const QString text = sampleText(length, words);
+    const QString text = sampleText(length, words, line);
     memo->loadText(text);
     QTextCursor cursor = memo->textCursor();
     const int last = memo->document()->characterCount() - 1;
@@ -131,6 +137,34 @@ int main(int argc, char* argv[])
         const auto [removal, undo] = removeDiacriticsMilliseconds(length);
         std::printf("  over %-9lld characters %21.1f %8.1f\n", qlonglong(length), removal, undo);
     }
+
+    // The spell check, off then on, in the same texts; the SMS line off.
+    const auto settingsClick = [](const char* box) {
+        bench::control<SpeedButton>("SpeedButton8")->click();
+        bench::control<QCheckBox>(box)->click();
+        bench::control<BitButton>("BitBtn3")->click();
+        bench::control<Memo>("Memo1")->setFocus();
+    };
+    settingsClick("smsCountCheck");
+    const std::pair<qsizetype, qsizetype> texts[] = {{1'000'000, 70}, {10'000, 10'000}};
+    double off[2];
+    for (int i = 0; i < 2; ++i)
+        off[i] = keystrokeMedian(texts[i].first, kSlovakWords, At::Middle, texts[i].second);
+    QElapsedTimer loading;
+    loading.start();
+    settingsClick("spellCheckBox");
+    while (!bench::spellCheckReady())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const double loaded = double(loading.nsecsElapsed()) / 1e6;
+    std::printf("%-40s %12s %8s %8s\n", "typing with the spell check", "off µs", "on µs", "ratio");
+    const char* names[] = {"1,000,000 characters, lines of 70", "one line of 10,000 characters"};
+    for (int i = 0; i < 2; ++i) {
+        const double on =
+            keystrokeMedian(texts[i].first, kSlovakWords, At::Middle, texts[i].second);
+        std::printf("  %-38s %12.1f %8.1f %8.2f (goal <= 1.3)\n", names[i], off[i], on,
+                    on / off[i]);
+    }
+    std::printf("  %-38s %12.1f ms\n", "dictionary loaded after", loaded);
     destroyProgramWindows();
     return 0;
 }

@@ -28,6 +28,7 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SettingsModel* sett
     , counters_(counters)
     , smsLine_(new SmsLine(window))
     , settings_(settings)
+    , gate_(gate)
     , openDialog_(FileDialog::Mode::Open,
                   QStringLiteral("textove subory (txt)|*.txt|vsetky(*.*)|*.*"))
     , saveDialog_(FileDialog::Mode::Save, QStringLiteral("textove subory(txt)|*.txt"),
@@ -215,6 +216,8 @@ void EditorView::connectControls(const HandlerGate& gate)
     gate.bind(this, settings_, &SettingsModel::smsLineSwitched,
               [this](bool on) { setSmsCounting(on); });
 
+    gate.bind(this, text_, &Memo::contextMenuOpening,
+              [this](QMenu* menu, int position) { addSpellingActions(menu, position); });
     gate.bind(this, text_, &Memo::changed, [this] { textChanged(); });
     // Whether the switch is on or not; the change event follows as after
     // any edit.

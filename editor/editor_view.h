@@ -19,7 +19,10 @@ class SettingsModel;
 class QAction;
 class Memo;
 class QLineEdit;
+class QMenu;
 class SmsLine;
+class SpellChecker;
+class SpellHighlighter;
 class SpeedButton;
 class SpinEdit;
 class SplitDialog;
@@ -47,6 +50,16 @@ public:
     // What the text costs as SMS: the line's count while the switch is on,
     // else counted once now.
     sms::Cost smsCost() const;
+
+    // The spell check follows its switch: on, the dictionary loads off the
+    // window's thread and the misspelt words are underlined once it is ready.
+    void setSpellChecking(bool on);
+    // For the tests: whether the underlines are on, and what they cover as
+    // document ranges (start, length).
+    bool spellCheckReady() const;
+    QList<std::pair<int, int>> misspeltRanges() const;
+    // The user's own words: a plain UTF-8 list beside the settings.
+    static QString wordListPath();
 
     // The pickers' entries, replaced; neither picker shows one afterwards.
     void setNames(const QStringList& names);
@@ -109,6 +122,10 @@ private:
     void setSmsCounting(bool on);
     // The model's value shown in its control.
     void showSetting(Setting setting);
+    // Spelling (editor/editor_spelling.cpp)
+    void underlineMisspeltWords();
+    void addSpellingActions(QMenu* menu, int position);
+    void replaceWord(int start, int length, const QString& replacement);
     void showLimit();
     void updateCounters();
     void textChanged();
@@ -160,6 +177,8 @@ private:
     StatusBar* counters_ = nullptr;
     SmsLine* smsLine_ = nullptr;
     SettingsModel* settings_ = nullptr;
+    // For the handlers of the context menu's spelling actions, made as it opens.
+    HandlerGate gate_;
     // "Bez diakritiky": in the text area's context menu and its shortcut,
     // and the SMS line's link.
     QAction* removeDiacriticsAction_ = nullptr;
@@ -167,6 +186,8 @@ private:
     FileDialog openDialog_;
     FileDialog saveDialog_;
     SplitDialog* splitDialog_ = nullptr;
+    SpellChecker* spellChecker_ = nullptr;
+    SpellHighlighter* spellHighlighter_ = nullptr;
 
     bool modified_ = false;
     QString fileName_;

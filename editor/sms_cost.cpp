@@ -106,13 +106,25 @@ QString causeList(const QStringList& names, qsizetype shown, qsizetype count)
 
 } // namespace
 
-QString costLine(const Cost& cost, const std::function<bool(QStringView line)>& fits)
+std::optional<Cost> savingWithoutDiacritics(const Cost& cost, const Cost& plainCost)
 {
-    const QString line = QStringLiteral("SMS: %1 · %2 · ostáva %3")
-                             .arg(cost.parts)
-                             .arg(cost.encoding == Encoding::Unicode ? QStringLiteral("Unicode")
-                                                                     : QStringLiteral("GSM 7-bit"))
-                             .arg(cost.left);
+    if (cost.encoding != Encoding::Unicode || plainCost.encoding != Encoding::Gsm7Bit ||
+        plainCost.parts >= cost.parts)
+        return std::nullopt;
+    return plainCost;
+}
+
+QString costLine(const Cost& cost, const std::function<bool(QStringView line)>& fits,
+                 const std::optional<Cost>& withoutDiacritics)
+{
+    QString line = QStringLiteral("SMS: %1 · %2 · ostáva %3")
+                       .arg(cost.parts)
+                       .arg(cost.encoding == Encoding::Unicode ? QStringLiteral("Unicode")
+                                                               : QStringLiteral("GSM 7-bit"))
+                       .arg(cost.left);
+    // Before the causes, which give way first when the line is short.
+    if (withoutDiacritics)
+        line += QStringLiteral(" · bez diakritiky %1 SMS").arg(withoutDiacritics->parts);
     if (cost.encoding != Encoding::Unicode)
         return line;
     QStringList names;

@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include <utility>
@@ -110,8 +111,16 @@ QString causeName(QStringView character);
 
 // "SMS: 2 · GSM 7-bit · ostáva 146", with " · kvôli: č ž" for Unicode. The
 // causes are listed while fits() takes the line; those left out are told as
-// "+4". Without fits(), every listed cause is shown.
-QString costLine(const Cost& cost, const std::function<bool(QStringView line)>& fits = {});
+// "+4". Without fits(), every listed cause is shown. The cost of the text
+// without diacritics, when given, is told after the count while it would
+// save a part: " · bez diakritiky 1 SMS".
+QString costLine(const Cost& cost, const std::function<bool(QStringView line)>& fits = {},
+                 const std::optional<Cost>& withoutDiacritics = std::nullopt);
+
+// What removing the diacritics would cost instead, when the text goes as
+// Unicode only because of what the removal changes (the plain text goes in
+// GSM 7-bit) and it saves a part; else none.
+std::optional<Cost> savingWithoutDiacritics(const Cost& cost, const Cost& plainCost);
 
 // What removing the diacritics replaces, in order of position: each letter
 // with a diacritic becomes its base letter; typographic quotes, dashes, the

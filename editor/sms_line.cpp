@@ -1,5 +1,6 @@
 #include "sms_line.h"
 
+#include "toolkit/memo.h"
 #include "toolkit/memo_text.h"
 #include "toolkit/notice_label.h"
 
@@ -47,7 +48,9 @@ void SmsLine::setCounting(bool on)
     counting_ = on;
     if (!on || !document_)
         return;
-    tally_.reset(memotext::fromDocument(document_->toRawText()));
+    const QString text = memotext::fromDocument(document_->toRawText());
+    tally_.reset(text);
+    plainTally_.reset(sms::withoutDiacritics(text, Memo::kCapacity));
     blockCount_ = document_->blockCount();
     showCost();
 }
@@ -77,6 +80,12 @@ void SmsLine::documentChanged(int position, int /*removed*/, int added)
     }
     const QList<QStringView> lines(texts.cbegin(), texts.cend());
     tally_.replaceLines(first, removedLines, lines);
+    // Line by line, as much as the text area can hold: near the limit the
+    // removal may keep a character whose plain form is longer ("…").
+    for (QString& text : texts)
+        text = sms::withoutDiacritics(text, Memo::kCapacity);
+    const QList<QStringView> plainLines(texts.cbegin(), texts.cend());
+    plainTally_.replaceLines(first, removedLines, plainLines);
     showCost();
 }
 
@@ -103,7 +112,12 @@ void SmsLine::showCost()
 {
     const sms::Cost cost = tally_.cost();
     removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
-    info_->setText(sms::costLine(cost, [this](QStringView line) { return fitsBesideLink(line); }));
+    const std::optional<sms::Cost> saving =
+        cost.encoding == sms::Encoding::Unicode
+            ? sms::savingWithoutDiacritics(cost, plainTally_.cost())
+            : std::nullopt;
+    info_->setText(sms::costLine(
+        cost, [this](QStringView line) { return fitsBesideLink(line); }, saving));
     // Read out when the text costs another number of SMS or changes its
     // encoding, not at every character typed.
     const bool newMeaning = cost.parts != announced_.parts || cost.encoding != announced_.encoding;

@@ -40,6 +40,9 @@ private:
 
     const QTextDocument* document_ = nullptr;
     sms::Tally tally_;
+    // The same text with its diacritics removed line by line, for what the
+    // removal would save.
+    sms::Tally plainTally_;
     int blockCount_ = 1;
     bool counting_ = false;
     NoticeLabel* info_ = nullptr;

@@ -153,12 +153,13 @@ QList<Name> programNames(const Profile& profile)
     }
     names.append({QStringLiteral("sms"), QStringLiteral("count")});
     names.append({QStringLiteral("phone"), QStringLiteral("device")});
+    names.append({QStringLiteral("spelling"), QStringLiteral("check")});
     return names;
 }
 
 // The later features' sections, kept last in this order; any other new
 // section goes before them.
-constexpr QStringView kFeatureSections[] = {u"sms", u"phone"};
+constexpr QStringView kFeatureSections[] = {u"sms", u"phone", u"spelling"};
 
 bool sameName(const Name& a, const Name& b)
 {

@@ -7,8 +7,9 @@
 
 // The settings in the order the load reads them. The page list ("countwww"
 // and every page key) is one setting: its keys are read and written together.
-// The SMS count switch counts as loaded only when the file holds it, so the
-// file of a user who never turned it on never gets it.
+// The switches of later features (the SMS count, the spell check) count as
+// loaded only when the file holds them, so the file of a user who never
+// turned one on never gets it.
 enum class Setting {
     StayOnTop,
     BrowserChoice,
@@ -16,11 +17,12 @@ enum class Setting {
     PageAddress,
     BrowserCommand,
     PageList,
-    SmsCount
+    SmsCount,
+    SpellCheck
 };
 inline constexpr std::array kAllSettings = {
-    Setting::StayOnTop,      Setting::BrowserChoice, Setting::Limit,   Setting::PageAddress,
-    Setting::BrowserCommand, Setting::PageList,      Setting::SmsCount};
+    Setting::StayOnTop,      Setting::BrowserChoice, Setting::Limit,    Setting::PageAddress,
+    Setting::BrowserCommand, Setting::PageList,      Setting::SmsCount, Setting::SpellCheck};
 
 class SettingStates {
 public:

@@ -25,5 +25,7 @@ struct Settings {
     QList<Page> pages;
     // The SMS line and the marking of what forces Unicode.
     bool smsCount = false;
+    // Underlining misspelt words.
+    bool spellCheck = false;
     SettingStates states;
 };

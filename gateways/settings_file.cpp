@@ -15,6 +15,8 @@ constexpr QStringView kPages = u"www";
 constexpr QStringView kLengths = u"lengthsms";
 constexpr QStringView kSms = u"sms";
 constexpr QStringView kSmsCount = u"count";
+constexpr QStringView kSpelling = u"spelling";
+constexpr QStringView kSpellCheck = u"check";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
 
@@ -23,7 +25,7 @@ constexpr QStringView kPhoneDevice = u"device";
 // them at its end; a section the settings always had, written into a file
 // that holds some of these, goes before them.
 constexpr QStringView kFeatureSections[] = {
-    kSms, kPhone, u"spelling", u"numbers", u"history",
+    kSms, kPhone, kSpelling, u"numbers", u"history",
 };
 
 QString boolText(bool value)
@@ -101,6 +103,10 @@ void load(const QString& path, Settings& settings)
     settings.smsCount = profile.read(kSms, kSmsCount, QStringLiteral("false")) == u"true";
     if (profile.contains(kSms, kSmsCount))
         states.setLoaded(Setting::SmsCount);
+
+    settings.spellCheck = profile.read(kSpelling, kSpellCheck, QStringLiteral("false")) == u"true";
+    if (profile.contains(kSpelling, kSpellCheck))
+        states.setLoaded(Setting::SpellCheck);
 }
 
 void save(const QString& path, const Settings& settings, bool writePages,
@@ -135,6 +141,8 @@ void save(const QString& path, const Settings& settings, bool writePages,
     }
     if (writes(Setting::SmsCount))
         profile.write(kSms, kSmsCount, boolText(settings.smsCount));
+    if (writes(Setting::SpellCheck))
+        profile.write(kSpelling, kSpellCheck, boolText(settings.spellCheck));
     if (profile.isModified()) {
         if (beforeWrite)
             beforeWrite();
@@ -156,6 +164,11 @@ void savePhoneDevice(const QString& path, const QString& deviceId,
 void saveSmsCount(const QString& path, bool on, const std::function<void()>& beforeWrite)
 {
     saveValue(path, kSms, kSmsCount, boolText(on), beforeWrite);
+}
+
+void saveSpellCheck(const QString& path, bool on, const std::function<void()>& beforeWrite)
+{
+    saveValue(path, kSpelling, kSpellCheck, boolText(on), beforeWrite);
 }
 
 } // namespace settingsfile

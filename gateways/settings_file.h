@@ -38,5 +38,7 @@ void savePhoneDevice(const QString& path, const QString& deviceId,
 // section, so that a later "Storno" reads back what the user confirmed. Only
 // that key is written; throws Error when the file cannot be written.
 void saveSmsCount(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
+// The spell check switch, likewise, in the section [spelling].
+void saveSpellCheck(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
 
 } // namespace settingsfile

@@ -86,6 +86,11 @@ void SettingsModel::setSmsCount(bool on)
     change(smsCount_, on, Setting::SmsCount);
 }
 
+void SettingsModel::setSpellCheck(bool on)
+{
+    change(spellCheck_, on, Setting::SpellCheck);
+}
+
 void SettingsModel::load()
 {
     Settings read;
@@ -125,6 +130,8 @@ void SettingsModel::apply(const Settings& read)
         // means off.
         assign(smsCount_, read.smsCount, Setting::SmsCount);
         emit smsLineSwitched(read.smsCount);
+        assign(spellCheck_, read.spellCheck, Setting::SpellCheck);
+        emit spellCheckSwitched(read.spellCheck);
     }
 }
 
@@ -144,11 +151,13 @@ void SettingsModel::confirm()
 {
     emit confirmed();
     emit smsLineSwitched(smsCount_);
+    emit spellCheckSwitched(spellCheck_);
     // Only a switch the user turned or the file holds: a user who never
     // turned it on gets no section.
-    if (states_.atClose(Setting::SmsCount) != SettingStates::AtClose::Write)
-        return;
-    writeOrLog([this] { settingsfile::saveSmsCount(path_, smsCount_, beforeWrite_); });
+    if (states_.atClose(Setting::SmsCount) == SettingStates::AtClose::Write)
+        writeOrLog([this] { settingsfile::saveSmsCount(path_, smsCount_, beforeWrite_); });
+    if (states_.atClose(Setting::SpellCheck) == SettingStates::AtClose::Write)
+        writeOrLog([this] { settingsfile::saveSpellCheck(path_, spellCheck_, beforeWrite_); });
 }
 
 void SettingsModel::save(bool writePages) const
@@ -161,6 +170,7 @@ void SettingsModel::save(bool writePages) const
     settings.browserCommand = browserCommand_;
     settings.pages = pages_->pages();
     settings.smsCount = smsCount_;
+    settings.spellCheck = spellCheck_;
     settings.states = states_;
     settingsfile::save(path_, settings, writePages, beforeWrite_);
 }

@@ -49,6 +49,10 @@ public:
     // when a load gets it or "OK" confirms it (smsLineSwitched).
     bool smsCount() const { return smsCount_; }
     void setSmsCount(bool on);
+    // The spell check's switch, as the SMS switch: the text area follows it
+    // when a load gets it or "OK" confirms it (spellCheckSwitched).
+    bool spellCheck() const { return spellCheck_; }
+    void setSpellCheck(bool on);
 
     const SettingStates& states() const { return states_; }
 
@@ -60,8 +64,8 @@ public:
     // "Storno": the page list emptied, then loaded again.
     void reload();
     // "OK" of the settings view: the page field takes the list's addresses
-    // (confirmed()), the SMS line follows the switch, and a switch the user
-    // turned or the file holds is written at once, so that a later "Storno"
+    // (confirmed()), the SMS line and the spell check follow their switches,
+    // and a switch the user turned or the file holds is written at once, so that a later "Storno"
     // reads back what was confirmed. A failed write is left to the close.
     void confirm();
 
@@ -81,6 +85,7 @@ signals:
     void changed(Setting setting);
     void confirmed();
     void smsLineSwitched(bool on);
+    void spellCheckSwitched(bool on);
 
 private:
     // Marks the setting changed and reports a different value.
@@ -99,5 +104,6 @@ private:
     QString browserCommand_;
     PageModel* pages_ = nullptr;
     bool smsCount_ = false;
+    bool spellCheck_ = false;
     SettingStates states_;
 };

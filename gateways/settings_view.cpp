@@ -1,5 +1,6 @@
 #include "settings_view.h"
 
+#include "editor/spell_checker.h"
 #include "gateways/page_dialog.h"
 #include "gateways/page_model.h"
 #include "gateways/settings_model.h"
@@ -8,6 +9,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/list_view.h"
+#include "toolkit/message_box.h"
 #include "toolkit/shell.h"
 #include "toolkit/speed_button.h"
 
@@ -57,10 +59,12 @@ SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const Handl
                        216, 224, 89, 25);
     cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
                            "BitBtn4", 320, 224, 89, 25);
-    // In the free space left of "OK"; a caption without a mnemonic, as the
-    // view's other controls have none.
+    // In the free space left of "OK", one under the other; captions without
+    // a mnemonic, as the view's other controls have none.
     smsCountCheck_ = placed(new QCheckBox(QStringLiteral("Počítať SMS (GSM / Unicode)"), this),
-                            "smsCountCheck", 8, 228, 201, 17);
+                            "smsCountCheck", 8, 220, 201, 17);
+    spellCheckBox_ = placed(new QCheckBox(QStringLiteral("Kontrolovať pravopis"), this),
+                            "spellCheckBox", 8, 238, 201, 17);
 
     // The page dialog, made once and reused; a window of its own.
     pageDialog_ = new PageDialog(window);
@@ -75,6 +79,7 @@ SettingsView::SettingsView(QWidget* window, SettingsModel* settings, const Handl
         settings_->setSmsCount(smsCountCheck_->isChecked());
         okButton_->setEnabled(true);
     });
+    gate.bind(this, spellCheckBox_, &QCheckBox::toggled, [this] { spellCheckClicked(); });
     gate.bind(this, browseButton_, &SpeedButton::clicked, [this] { chooseBrowser(); });
     gate.bind(this, pageList_, &ListView::listClicked, [this] { okButton_->setEnabled(true); });
     gate.bind(this, browserCommand, &QLineEdit::textChanged,
@@ -102,6 +107,7 @@ void SettingsView::showLoadedSettings()
     const QSignalBlocker silentChoice(defaultBrowserBox_);
     const QSignalBlocker silentCommand(browserCommandEdit_);
     const QSignalBlocker silentSwitch(smsCountCheck_);
+    const QSignalBlocker silentSpelling(spellCheckBox_);
     const bool useDefault = settings_->usesDefaultBrowser();
     defaultBrowserBox_->setChecked(useDefault);
     if (settings_->states().isLoaded(Setting::BrowserChoice)) {
@@ -111,6 +117,7 @@ void SettingsView::showLoadedSettings()
     okButton_->setEnabled(!useDefault);
     browserCommandEdit_->setText(settings_->browserCommand());
     smsCountCheck_->setChecked(settings_->smsCount());
+    spellCheckBox_->setChecked(settings_->spellCheck());
     // The load appended every row; its last one is the page added last.
     if (const int rows = settings_->pages()->rowCount(); rows > 0)
         lastAddedPage_ = settings_->pages()->index(rows - 1, 0);
@@ -144,9 +151,35 @@ void SettingsView::showSetting(Setting setting)
         smsCountCheck_->setChecked(settings_->smsCount());
         break;
     }
+    case Setting::SpellCheck: {
+        const QSignalBlocker silent(spellCheckBox_);
+        spellCheckBox_->setChecked(settings_->spellCheck());
+        break;
+    }
     default:
         break;
     }
+}
+
+void SettingsView::spellCheckClicked()
+{
+    // Without the dictionary the box stays off and says why, on it and at
+    // once in a box, as a click on it asks for nothing else.
+    if (spellCheckBox_->isChecked() && SpellChecker::findDictionary().isEmpty()) {
+        const QString missing = SpellChecker::missingDictionaryText();
+        {
+            const QSignalBlocker silent(spellCheckBox_);
+            spellCheckBox_->setChecked(false);
+        }
+        spellCheckBox_->setToolTip(missing);
+        spellCheckBox_->setAccessibleDescription(missing);
+        askQuestion(window(), missing, BoxType::Information, BoxButtons::Ok);
+        return;
+    }
+    spellCheckBox_->setToolTip({});
+    spellCheckBox_->setAccessibleDescription({});
+    settings_->setSpellCheck(spellCheckBox_->isChecked());
+    okButton_->setEnabled(true);
 }
 
 void SettingsView::showDefaultBrowser()
@@ -181,8 +214,8 @@ void SettingsView::addButtonKeys()
 
 QList<QWidget*> SettingsView::tabOrder() const
 {
-    return {okButton_,     browserCommandEdit_, defaultBrowserBox_,
-            cancelButton_, pageList_,           smsCountCheck_};
+    return {okButton_, browserCommandEdit_, defaultBrowserBox_, cancelButton_,
+            pageList_, smsCountCheck_,      spellCheckBox_};
 }
 
 void SettingsView::openInBrowser(const QString& address) const

@@ -53,6 +53,8 @@ private:
     // The model's value shown in its control.
     void showSetting(Setting setting);
     void showDefaultBrowser();
+    // The spell check's box clicked: on only where the dictionary is.
+    void spellCheckClicked();
     void setDefaultBrowserClicked();
     void chooseBrowser();
     void selectPage();
@@ -71,6 +73,7 @@ private:
     BitButton* okButton_ = nullptr;
     BitButton* cancelButton_ = nullptr;
     QCheckBox* smsCountCheck_ = nullptr;
+    QCheckBox* spellCheckBox_ = nullptr;
     FileDialog browserDialog_;
     PageDialog* pageDialog_ = nullptr;
     SettingsModel* settings_ = nullptr;

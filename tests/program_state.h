@@ -93,6 +93,17 @@ inline sms::Cost smsCost()
     return programWindow()->editorView()->smsCost();
 }
 // What "Rozdeľ sms" and "Vymazať" do, run as the program runs them.
+// Whether the spell check underlines, once its dictionary is loaded, and the
+// document ranges (start, length) it underlines.
+inline bool spellCheckReady()
+{
+    return programWindow()->editorView()->spellCheckReady();
+}
+inline QList<std::pair<int, int>> misspeltRanges()
+{
+    return programWindow()->editorView()->misspeltRanges();
+}
+
 inline void splitMessage()
 {
     programWindow()->editorView()->split();

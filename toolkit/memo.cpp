@@ -303,6 +303,10 @@ void Memo::contextMenuEvent(QContextMenuEvent* event)
         menu->addSeparator();
         menu->addActions(contextActions_);
     }
+    const int position = event->reason() == QContextMenuEvent::Mouse
+                             ? cursorForPosition(event->pos()).position()
+                             : textCursor().position();
+    emit contextMenuOpening(menu.get(), position);
     menu->exec(event->globalPos());
     noteSelection(); // its Undo and Redo, as above
 }

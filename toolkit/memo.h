@@ -9,6 +9,7 @@
 #include "memo_text.h"
 
 #include <QKeySequence>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -79,6 +80,10 @@ signals:
     void mouseDown(Qt::MouseButton button);
     void mouseMoved();
     void mouseUp(Qt::MouseButton button);
+    // The context menu is about to open over the document position (under
+    // the pointer, or the cursor's when a key opened it); actions put at its
+    // top come before the standard ones.
+    void contextMenuOpening(QMenu* menu, int position);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -84,9 +84,10 @@ void TestStarted::noControlAppearsAfterStarted()
     whenProgramStarted(mainWindow(), [&] { atStart = namedControls(); });
     mainWindow()->show();
     QTRY_VERIFY(programStarted());
-    for (const char* name : {"pnlsetup", "CheckBox1", "Editrunbrowser", "sbtfolder", "ListView1",
-                             "smsCountCheck", "BitBtn3", "Panel4", "Memo2", "btnOkinfo",
-                             "frmaddurl", "bitbtnOK", "Panel5", "Memo1", "StringGrid1"})
+    for (const char* name :
+         {"pnlsetup", "CheckBox1", "Editrunbrowser", "sbtfolder", "ListView1", "smsCountCheck",
+          "spellCheckBox", "BitBtn3", "Panel4", "Memo2", "btnOkinfo", "frmaddurl", "bitbtnOK",
+          "Panel5", "Memo1", "StringGrid1"})
         QVERIFY2(atStart.contains(QString::fromLatin1(name)), name);
 
     QTest::mouseClick(control<SpeedButton>("SpeedButton8"), Qt::LeftButton);

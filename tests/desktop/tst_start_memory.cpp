@@ -1,10 +1,13 @@
 // What a start costs in memory, with the real program in a process of its
 // own: the code page comes from a table compiled in, so the start never
 // opens the converter, which costs a running copy more than a megabyte (its
-// data file's pages among it).
+// data file's pages among it). hunspell is mapped only once the spell check
+// needs it, after the start, and never while the check is off.
 
 #include "notify_listener.h"
 #include "program_fixture.h"
+
+#include "editor/spell_checker.h"
 
 #include <QProcess>
 
@@ -13,8 +16,12 @@ class TestStartMemory : public QObject {
 
 private slots:
     void startOpensNoConverter();
+    void spellCheckerMappedAfterStart_data();
+    void spellCheckerMappedAfterStart();
 
 private:
+    // Whether this process maps hunspell's library.
+    static bool mapsHunspell();
     // Kilobytes resident of the mappings whose file name holds part.
     static qint64 residentKilobytes(qint64 pid, const QByteArray& part);
 };
@@ -36,6 +43,47 @@ qint64 TestStartMemory::residentKilobytes(qint64 pid, const QByteArray& part)
             kilobytes += fields.at(1).toLongLong();
     }
     return kilobytes;
+}
+
+bool TestStartMemory::mapsHunspell()
+{
+    QFile mappings(QStringLiteral("/proc/self/maps"));
+    return mappings.open(QIODevice::ReadOnly) && mappings.readAll().contains("libhunspell");
+}
+
+void TestStartMemory::spellCheckerMappedAfterStart_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("checking");
+    QTest::newRow("check off") << QByteArray() << false;
+    QTest::newRow("check on") << QByteArray("[spelling]\r\ncheck=true\r\n") << true;
+}
+
+void TestStartMemory::spellCheckerMappedAfterStart()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, checking);
+    if (checking && SpellChecker::findDictionary().isEmpty())
+        QSKIP("hunspell's Slovak dictionary (hunspell-sk) is not installed");
+    // In this process, where no test turns the check on before this one: the
+    // moment "started" is known here exactly, not only when the notification
+    // arrives, by which time a start with the check on may have gone on to
+    // load the dictionary.
+    QVERIFY(!mapsHunspell());
+    ProgramFixture fixture;
+    if (!settings.isEmpty())
+        fixture.writeFile("zelvik.ini", settings);
+    // Asked for before the windows exist, so it runs first at "started".
+    QObject context;
+    std::optional<bool> mappedAtStart;
+    whenProgramStarted(&context, [&] { mappedAtStart = mapsHunspell(); });
+    fixture.start();
+    QCOMPARE(mappedAtStart, std::optional(false));
+    // On, the dictionary follows the start.
+    if (checking)
+        QTRY_VERIFY_WITH_TIMEOUT(mapsHunspell(), 20'000);
+    else
+        QVERIFY(!mapsHunspell());
 }
 
 void TestStartMemory::startOpensNoConverter()

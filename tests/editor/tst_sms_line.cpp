@@ -72,12 +72,25 @@ void TestSmsLine::lineShowsCost_data()
     QTest::newRow("extension characters")
         << QStringLiteral("Cena 5€ {x}") << QStringLiteral("SMS: 1 · GSM 7-bit · ostáva 146")
         << false;
+    // One SMS either way: the removal would save nothing, and the line says
+    // nothing of it.
     QTest::newRow("Slovak letters")
         << QStringLiteral("Ahoj čau ž")
         << QStringLiteral("SMS: 1 · Unicode · ostáva 60 · kvôli: č ž") << true;
     QTest::newRow("no-break space")
         << QStringLiteral("a\u00A0b")
         << QStringLiteral("SMS: 1 · Unicode · ostáva 67 · kvôli: nezlomiteľná medzera") << true;
+    // 150 characters: one "ľ" makes them three Unicode parts, without it
+    // they fit one GSM 7-bit message.
+    const QString long150 = QStringLiteral("ľ") + QString(149, u'a');
+    QTest::newRow("diacritics cost parts")
+        << long150
+        << QStringLiteral("SMS: 3 · Unicode · ostáva 51 · bez diakritiky 1 SMS · kvôli: ľ") << true;
+    // The removal keeps the degree sign, so the text stays Unicode: nothing
+    // saved.
+    QTest::newRow("another cause stays")
+        << long150.chopped(1) + QStringLiteral("°")
+        << QStringLiteral("SMS: 3 · Unicode · ostáva 51 · kvôli: ľ °") << true;
 }
 
 void TestSmsLine::lineShowsCost()
@@ -194,6 +207,18 @@ void TestSmsLine::countFollowsEdits_data()
     QTest::newRow("typing and line breaks")
         << QStringList{"type Ahoj {x}", "break", "type č€", "break", "break",
                        "type z",        "top",   "type ^",  "undo",  "undo"};
+    // Past one Unicode part: the line tells what the removal would save, as
+    // the lines change one by one.
+    QTest::newRow("what diacritics cost")
+        << QStringList{"type " + QStringLiteral("Ahoj čau ").repeated(8),
+                       "break",
+                       "type ž",
+                       "top",
+                       "type ď",
+                       "undo",
+                       "end",
+                       "backspace",
+                       "backspace"};
     QTest::newRow("pasted lines, undo and redo") << QStringList{
         "paste a€\r\nb\r\nc{", "top", "paste x\ny\rz", "end", "paste ž", "undo", "undo", "redo"};
     QTest::newRow("lines deleted")
@@ -216,7 +241,10 @@ void TestSmsLine::countFollowsEdits()
         edit(action);
         const QString text = memo->text();
         QCOMPARE(smsCost(), sms::costOf(text));
-        QCOMPARE(control<QLabel>("smsInfoLabel")->text(), sms::costLine(sms::costOf(text)));
+        const sms::Cost cost = sms::costOf(text);
+        const sms::Cost plain = sms::costOf(sms::withoutDiacritics(text, Memo::kCapacity));
+        QCOMPARE(control<QLabel>("smsInfoLabel")->text(),
+                 sms::costLine(cost, {}, sms::savingWithoutDiacritics(cost, plain)));
     }
 }
 

@@ -234,9 +234,10 @@ void TestSettingsFile::load()
                  : control<ListView>("ListView1")->model()->index(int(rows.size()) - 1, 0));
     QTRY_COMPARE(control<ComboEdit>("cborun")->text(), saved);
     // The handlers the load ran changed nothing of the user's; the files
-    // hold no SMS switch, so none is loaded.
+    // hold no switch of a later feature, so none is loaded.
     for (Setting setting : kAllSettings) {
-        QCOMPARE(settingStates().isLoaded(setting), setting != Setting::SmsCount);
+        QCOMPARE(settingStates().isLoaded(setting),
+                 setting != Setting::SmsCount && setting != Setting::SpellCheck);
         QVERIFY(!settingStates().isChanged(setting));
     }
 }

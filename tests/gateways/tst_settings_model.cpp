@@ -172,8 +172,9 @@ void TestSettingsModel::loadReportsEveryValueItGot()
     QList<Setting> reported;
     for (const QList<QVariant>& change : changes)
         reported << change.at(0).value<Setting>();
-    QCOMPARE(reported, (QList<Setting>{Setting::StayOnTop, Setting::BrowserChoice, Setting::Limit,
-                                       Setting::BrowserCommand, Setting::SmsCount}));
+    QCOMPARE(reported,
+             (QList<Setting>{Setting::StayOnTop, Setting::BrowserChoice, Setting::Limit,
+                             Setting::BrowserCommand, Setting::SmsCount, Setting::SpellCheck}));
     QCOMPARE(lines.size(), 1);
     QCOMPARE(model.savedPageAddress(), QStringLiteral("www.a.sk"));
     QCOMPARE(model.pageAddress(), QString());

@@ -41,25 +41,31 @@ void TestSettingsValue::load_data()
     QTest::addColumn<QString>("pageAddress");
     QTest::addColumn<QStringList>("pages");
     QTest::addColumn<bool>("smsCount");
+    QTest::addColumn<bool>("spellCheck");
 
     const QList<Setting> all(kAllSettings.begin(), kAllSettings.end());
-    QTest::newRow("whole") << kTwoPages + "[sms]\r\ncount=true\r\n"
+    QTest::newRow("whole") << kTwoPages + "[sms]\r\ncount=true\r\n[spelling]\r\ncheck=true\r\n"
                            << int(all.size()) << false << 160 << "www.a.sk"
-                           << QStringList{"www.a.sk|160", "www.b.sk|459"} << true;
-    // Without the SMS switch's key the switch is off and not loaded: the
-    // close does not add it.
+                           << QStringList{"www.a.sk|160", "www.b.sk|459"} << true << true;
+    // Without the switches' keys the switches are off and not loaded: the
+    // close does not add them.
     QTest::newRow("without the switch")
-        << kTwoPages << int(all.size()) - 1 << false << 160 << "www.a.sk"
-        << QStringList{"www.a.sk|160", "www.b.sk|459"} << false;
+        << kTwoPages << int(all.size()) - 2 << false << 160 << "www.a.sk"
+        << QStringList{"www.a.sk|160", "www.b.sk|459"} << false << false;
+    QTest::newRow("SMS switch only")
+        << kTwoPages + "[sms]\r\ncount=false\r\n"
+        << int(all.size()) - 1 << false << 160 << "www.a.sk"
+        << QStringList{"www.a.sk|160", "www.b.sk|459"} << false << false;
     // No file: every key is missing, so every setting takes its default.
-    QTest::newRow("no file") << QByteArray() << int(all.size()) - 1 << false << 0 << ""
-                             << QStringList{} << false;
+    QTest::newRow("no file") << QByteArray() << int(all.size()) - 2 << false << 0 << ""
+                             << QStringList{} << false << false;
     // A limit that is no number stops the load there: what follows keeps the
     // value it had.
     QTest::newRow("bad limit") << QByteArray(kTwoPages).replace("maxchar=160", "maxchar=x") << 2
-                               << true << -1 << "kept" << QStringList{"kept|1"} << false;
+                               << true << -1 << "kept" << QStringList{"kept|1"} << false << false;
     QTest::newRow("bad count") << QByteArray(kTwoPages).replace("countwww=2", "countwww=two") << 5
-                               << true << 160 << "www.a.sk" << QStringList{"kept|1"} << false;
+                               << true << 160 << "www.a.sk" << QStringList{"kept|1"} << false
+                               << false;
 }
 
 void TestSettingsValue::load()
@@ -71,6 +77,7 @@ void TestSettingsValue::load()
     QFETCH(QString, pageAddress);
     QFETCH(QStringList, pages);
     QFETCH(bool, smsCount);
+    QFETCH(bool, spellCheck);
 
     const QString path = folder_.filePath(QString::fromLatin1(QTest::currentDataTag()));
     if (!stored.isEmpty()) {
@@ -103,6 +110,7 @@ void TestSettingsValue::load()
         rows << page.address + u'|' + page.length;
     QCOMPARE(rows, pages);
     QCOMPARE(settings.smsCount, smsCount);
+    QCOMPARE(settings.spellCheck, spellCheck);
 }
 
 void TestSettingsValue::saveWritesWhatTheStatesSay()

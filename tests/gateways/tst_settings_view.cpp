@@ -106,7 +106,8 @@ void TestSettingsView::layout_data()
     row("SbtnVymaz", "GroupBox2", {312, 80, 81, 25}, "Vymaz", false);
     row("BitBtn3", "pnlsetup", {216, 224, 89, 25}, "OK", false);
     row("BitBtn4", "pnlsetup", {320, 224, 89, 25}, "Storno", true);
-    row("smsCountCheck", "pnlsetup", {8, 228, 201, 17}, "Počítať SMS (GSM / Unicode)", true);
+    row("smsCountCheck", "pnlsetup", {8, 220, 201, 17}, "Počítať SMS (GSM / Unicode)", true);
+    row("spellCheckBox", "pnlsetup", {8, 238, 201, 17}, "Kontrolovať pravopis", true);
 }
 
 void TestSettingsView::layout()
@@ -149,7 +150,8 @@ void TestSettingsView::tabOrder()
                           static_cast<QWidget*>(control<QCheckBox>("CheckBox1")),
                           static_cast<QWidget*>(control<BitButton>("BitBtn4")),
                           static_cast<QWidget*>(control<ListView>("ListView1")),
-                          static_cast<QWidget*>(control<QCheckBox>("smsCountCheck"))}) {
+                          static_cast<QWidget*>(control<QCheckBox>("smsCountCheck")),
+                          static_cast<QWidget*>(control<QCheckBox>("spellCheckBox"))}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }

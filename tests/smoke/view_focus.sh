@@ -22,7 +22,7 @@ focused() { [ "$(xdotool getactivewindow)" = "$(($1))" ]; }
 settings_open() {
     click 60 228 # SpeedButton8
     poll 10 captioned "ZELvik - Nastavenia programu " || fail "$name: the settings did not open"
-    click 20 236 # smsCountCheck, which enables "OK"
+    click 20 228 # smsCountCheck, which enables "OK"
 }
 address_book_open() {
     click 376 36 # SpeedButton3
