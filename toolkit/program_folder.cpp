@@ -1,11 +1,14 @@
 #include "program_folder.h"
 
+#include "toolkit/safe_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +84,18 @@ void copyFiles(const QString& from, const QString& to)
     }
 }
 
+// Said once per choice: a user who put the copy there expects its files
+// beside it.
+void tellWhyNotBesideProgram(const QString& program, const QString& why, const QString& user)
+{
+    const QString text = QStringLiteral("zelvik: the program's folder %1 is %2, so its files there "
+                                        "are neither read nor written; the settings and the "
+                                        "address book are kept in %3\n")
+                             .arg(program, why, user);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 QString programFolder()
@@ -104,7 +119,7 @@ bool isInstalledIn(const QString& programFolder)
 
 QString chooseFilesFolder(const QString& programFolder, const QString& userFolder)
 {
-    if (!isInstalledIn(programFolder) && canWriteIn(programFolder))
+    if (!isInstalledIn(programFolder) && isSafeFolder(programFolder) && canWriteIn(programFolder))
         return programFolder;
     return userFolder;
 }
@@ -113,10 +128,16 @@ QString filesFolder()
 {
     Folders& state = folders();
     if (state.files.isEmpty()) {
+        const QString program = programFolder();
         const QString user = userFolder();
-        state.files = chooseFilesFolder(programFolder(), user);
+        state.files = chooseFilesFolder(program, user);
         state.filesInUserFolder = state.files == user;
-        state.handOverDue = state.filesInUserFolder && !isInstalledIn(programFolder());
+        const bool portable = !isInstalledIn(program);
+        const QString unsafe = portable ? whyFolderIsUnsafe(program) : QString();
+        // Whatever lies there may have been planted: it is never read.
+        state.handOverDue = state.filesInUserFolder && portable && unsafe.isEmpty();
+        if (!unsafe.isEmpty())
+            tellWhyNotBesideProgram(program, unsafe, user);
     }
     return state.files;
 }

@@ -4,12 +4,13 @@
 // of their own.
 //
 // The files live beside the program when it is a copy that is not installed
-// and can write there, as a portable copy does. The installed program, and a
-// copy in a folder it cannot write, keeps them in the user's configuration
-// folder (zelvik/ under XDG_CONFIG_HOME, normally ~/.config). A copy that
-// cannot write its own folder but holds files there hands them over once:
-// when the user's folder has neither file, they are copied into it before
-// they are read.
+// and can write there, as a portable copy does, and the folder is safe (see
+// toolkit/safe_folder.h): a folder that others may write, or that another
+// user owns, is passed over with a word on stderr, and nothing in it is read. The installed
+// program, and a copy in a folder it cannot write, keeps them in the user's configuration folder
+// (zelvik/ under XDG_CONFIG_HOME, normally ~/.config). A copy that cannot write its own folder but
+// holds files there hands them over once: when the user's folder has neither file, they are copied
+// into it before they are read.
 
 #include <QString>
 
