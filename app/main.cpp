@@ -18,6 +18,10 @@ int main(int argc, char* argv[])
     // Desktops match the window to its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
     const SingleInstance instance(filesFolder(), commandLine.file);
+    if (instance.folderInUse()) {
+        setUpApplication(application);
+        return refuseFolderInUse(filesFolder());
+    }
     if (!instance.isFirst())
         return 0;
     setUpApplication(application);

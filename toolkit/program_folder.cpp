@@ -1,5 +1,6 @@
 #include "program_folder.h"
 
+#include "toolkit/folder_lock.h"
 #include "toolkit/safe_folder.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ void copyFiles(const QString& from, const QString& to)
 {
     if (!holdsAnyFile(from) || holdsAnyFile(to) || !QDir().mkpath(to))
         return;
+    FolderLock::madeFolder(to);
     QStringList copied;
     for (const char* name : kFileNames) {
         const QString source = from + QLatin1String(name);
@@ -157,6 +159,6 @@ void makeFilesFolder()
     // The program's own folder is never made again: a copy whose folder
     // went away is told so by the failing save.
     const QString folder = filesFolder();
-    if (folders().filesInUserFolder)
-        QDir().mkpath(folder);
+    if (folders().filesInUserFolder && !QFileInfo::exists(folder) && QDir().mkpath(folder))
+        FolderLock::madeFolder(folder);
 }

@@ -30,7 +30,8 @@ QString filesFolder();
 void handOverFiles();
 
 // Creates the files' folder when it does not exist yet. The user's folder is
-// made by the first save, so a run that saves nothing leaves no trace.
+// made by the first save, so a run that saves nothing leaves no trace; the
+// run's lock on it (toolkit/folder_lock.h) then moves onto it.
 void makeFilesFolder();
 
 // The rule behind filesFolder(), for a given program folder and user folder.

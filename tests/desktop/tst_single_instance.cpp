@@ -5,12 +5,16 @@
 // whether it exists yet or not. The running copy reads a caller's message
 // without ever waiting on it: a silent caller is dropped after a while and
 // stops no other, and a malformed message is ignored whole, as is a message
-// from another user.
+// from another user. The folder itself is locked: a start that reaches it
+// another way (a bind mount, another runtime folder) finds no socket, says
+// so and ends without touching a file.
 
 #include "desktop_fixtures.h"
 #include "program_fixture.h"
 
+#include "app/program.h"
 #include "app/single_instance.h"
+#include "toolkit/folder_lock.h"
 
 #include <QLocalSocket>
 #include <QProcess>
@@ -36,12 +40,21 @@ private slots:
     void silentCallerStopsNoOtherAndIsDropped();
     void malformedMessageIsIgnored();
     void otherUsersCallerIsIgnored();
+    void folderLockedUntilTheRunEnds_data();
+    void folderLockedUntilTheRunEnds();
+    void startReachingTheFolderOtherwiseIsRefused_data();
+    void startReachingTheFolderOtherwiseIsRefused();
+    void refusalSaysSoAndFails();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
     // there unless the folder is read-only or an installed tree's bin/, and
     // started on the offscreen platform.
-    QProcess* startCopy(const QString& folder);
+    // A start whose stderr the test reads takes ForwardedOutputChannel.
+    QProcess*
+    startCopy(const QString& folder,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
     static bool serves(const QString& folder);
     // A caller of the run serving folder, connected.
     static void call(QLocalSocket& caller, const QString& folder);
@@ -71,18 +84,22 @@ void TestSingleInstance::cleanup()
         process->waitForFinished();
     }
     started_.clear();
+    setProgramFolder(QString());
     qunsetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-QProcess* TestSingleInstance::startCopy(const QString& folder)
+QProcess* TestSingleInstance::startCopy(const QString& folder,
+                                        const QProcessEnvironment& environment,
+                                        QProcess::ProcessChannelMode channels)
 {
     const QString binary = qEnvironmentVariable("ZELVIK_BINARY");
     const QString copy = folder + QStringLiteral("/zelvik");
     if (!QFileInfo::exists(copy) && !QFile::copy(binary, copy))
         qWarning("cannot copy the program %s", qPrintable(binary));
     auto& process = started_.emplace_back(std::make_unique<QProcess>());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProcessChannelMode(channels);
+    process->setProcessEnvironment(environment);
     process->start(copy, {});
     if (!process->waitForStarted())
         qWarning("cannot start %s", qPrintable(copy));
@@ -299,6 +316,119 @@ void TestSingleInstance::otherUsersCallerIsIgnored()
     QCOMPARE(open.count(), 1);
     QCOMPARE(open.constFirst().constFirst().toString(), QStringLiteral("/tmp/own.txt"));
     QCOMPARE(comeUp.count(), 0);
+}
+
+void TestSingleInstance::folderLockedUntilTheRunEnds_data()
+{
+    // The user's folder before the first save does not exist yet: its lock
+    // is held above it, and moves onto it when the save makes it.
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("folder there") << true;
+    QTest::newRow("folder made by the first save") << false;
+}
+
+void TestSingleInstance::folderLockedUntilTheRunEnds()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir tree;
+    makeInstalledTree(QDir(tree.path()));
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString user = config.filePath(QStringLiteral("zelvik"));
+    if (exists)
+        QVERIFY(QDir().mkpath(user));
+    setProgramFolder(tree.filePath(QStringLiteral("bin")));
+    QCOMPARE(filesFolder(), user + u'/');
+
+    {
+        const FolderLock run(filesFolder());
+        QCOMPARE(run.state(), FolderLock::State::Held);
+        QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::InUse);
+        makeFilesFolder();
+        QVERIFY(QFileInfo(user).isDir());
+        QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::InUse);
+    }
+    QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::Held);
+}
+
+void TestSingleInstance::startReachingTheFolderOtherwiseIsRefused_data()
+{
+    QTest::addColumn<bool>("throughBindMount");
+    QTest::addColumn<bool>("otherRuntimeFolder");
+    QTest::newRow("another runtime folder") << false << true;
+    QTest::newRow("through a bind mount") << true << false;
+    QTest::newRow("through a bind mount, another runtime folder") << true << true;
+}
+
+void TestSingleInstance::startReachingTheFolderOtherwiseIsRefused()
+{
+    QFETCH(bool, throughBindMount);
+    QFETCH(bool, otherRuntimeFolder);
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    QProcess* first = startCopy(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(serves(folder.path()), 30000);
+
+    // The first run's files, and a save's leftover it might still be
+    // writing: the refused start reads and removes nothing.
+    writeBytes(files.filePath(QStringLiteral("zelvik.ini")), "[formsetup]\r\nmaxchar=160\r\n");
+    writeBytes(files.filePath(QStringLiteral("adrbook.txt")), "Cyril\r\n0915 555 666\r\n");
+    writeBytes(files.filePath(QStringLiteral("adrbook.txt.AbCdEf")), "Dana\r\n");
+    const QStringList before = files.entryList(QDir::AllEntries | QDir::Hidden);
+
+    QTemporaryDir mountPoint;
+    TestMount mount;
+    QString secondFolder = folder.path();
+    if (throughBindMount) {
+        const QString why = TestMount::whyNotPermitted();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY2(mount.bind(folder.path(), mountPoint.path()), qPrintable(mount.error));
+        secondFolder = mountPoint.path();
+    }
+    QTemporaryDir otherRuntime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (otherRuntimeFolder)
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    QProcess* second = startCopy(secondFolder, environment, QProcess::ForwardedOutputChannel);
+
+    // It says so, and then waits only for the user to read its box.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += second->readAllStandardError()).contains("another Zelvik already uses"), 30000);
+    QVERIFY2(said.contains(QFile::encodeName(secondFolder)), said.constData());
+    // No socket served there, only the start lock's file.
+    for (const QString& name :
+         QDir(otherRuntime.path())
+             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(name.endsWith(QStringLiteral(".lock")), qPrintable(name));
+    if (throughBindMount)
+        QVERIFY(!serves(secondFolder));
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(serves(folder.path()));
+    QCOMPARE(files.entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(readBytes(files.filePath(QStringLiteral("zelvik.ini"))),
+             QByteArray("[formsetup]\r\nmaxchar=160\r\n"));
+    QCOMPARE(readBytes(files.filePath(QStringLiteral("adrbook.txt"))),
+             QByteArray("Cyril\r\n0915 555 666\r\n"));
+    second->kill();
+    QVERIFY(second->waitForFinished());
+}
+
+// The refusal as the program gives it, its box answered.
+void TestSingleInstance::refusalSaysSoAndFails()
+{
+    const QString folder = QStringLiteral("/srv/zelvik/");
+    const std::shared_ptr<SeenBox> box = answerBox(QStringLiteral("OK"));
+    StderrCapture stderrText;
+    QCOMPARE(refuseFolderInUse(folder), 1);
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->text, QStringLiteral("Súbory v priečinku /srv/zelvik/ už používa iný bežiaci "
+                                       "Zelvik. Tento sa ukončí, aby si navzájom neprepísali "
+                                       "zmeny."));
+    QCOMPARE(stderrText.text(),
+             QStringLiteral("zelvik: another Zelvik already uses the files in /srv/zelvik/; it "
+                            "could not be brought up, so this one ends and leaves them alone\n"));
 }
 
 ZELVIK_TEST(TestSingleInstance)

@@ -57,10 +57,13 @@ public:
     }
 
     // The file mounted over itself, so that it alone can be made read-only.
-    bool bindFile(const QString& file)
+    bool bindFile(const QString& file) { return bind(file, file); }
+
+    // A file or folder shown again at where, as a bind mount shows it.
+    bool bind(const QString& source, const QString& where)
     {
-        const QByteArray native = QFile::encodeName(file);
-        return mountOn(file, native.constData(), nullptr, MS_BIND, nullptr);
+        const QByteArray native = QFile::encodeName(source);
+        return mountOn(where, native.constData(), nullptr, MS_BIND, nullptr);
     }
 
     bool setReadOnly(bool readOnly)
