@@ -49,10 +49,12 @@ public:
         return reason;
     }
 
-    // A fresh, empty file system of size bytes on the folder.
+    // A fresh, empty file system of size bytes on the folder, the user's
+    // alone as the temporary folders are: a tmpfs is everyone's otherwise
+    // (1777), and the program keeps no files in such a folder.
     bool mountTmpfs(const QString& folder, qint64 size)
     {
-        const QByteArray options = "size=" + QByteArray::number(size);
+        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0700";
         return mountOn(folder, "tmpfs", "tmpfs", 0, options.constData());
     }
 
