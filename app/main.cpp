@@ -24,6 +24,10 @@ int main(int argc, char* argv[])
     }
     if (!instance.isFirst())
         return 0;
+    // Only the run holding the folder may tell its own saves' leftovers from
+    // another run's saves under way.
+    if (instance.holdsFolder())
+        removeSaveLeftovers(filesFolder());
     setUpApplication(application);
     createProgramWindows();
     QObject::connect(&instance, &SingleInstance::raiseRequested, programWindow(),

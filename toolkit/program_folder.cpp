@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,26 @@ void copyFiles(const QString& from, const QString& to)
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner |
                                           QFileDevice::WriteOwner);
     }
+}
+
+// The save file's temporary name for one of the files: its name, a dot and
+// six letters. A save killed between writing it and renaming it over the
+// file leaves it behind.
+bool isSaveLeftover(QStringView name)
+{
+    for (const char* file : kFileNames) {
+        const QLatin1String saved(file);
+        if (!name.startsWith(saved))
+            continue;
+        const QStringView tail = name.sliced(saved.size());
+        const auto isLetter = [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        };
+        if (tail.size() == 7 && tail.front() == u'.' &&
+            std::all_of(tail.begin() + 1, tail.end(), isLetter))
+            return true;
+    }
+    return false;
 }
 
 // Said once per choice: a user who put the copy there expects its files
@@ -161,4 +183,21 @@ void makeFilesFolder()
     const QString folder = filesFolder();
     if (folders().filesInUserFolder && !QFileInfo::exists(folder) && QDir().mkpath(folder))
         FolderLock::madeFolder(folder);
+}
+
+void removeSaveLeftovers(const QString& folder)
+{
+    if (!isSafeFolder(folder))
+        return;
+    const QDir files(folder);
+    const QStringList names = files.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isSaveLeftover(name))
+            continue;
+        const QByteArray path = QFile::encodeName(files.filePath(name));
+        struct stat status;
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::getuid())
+            ::unlink(path.constData());
+    }
 }

@@ -7,7 +7,8 @@
 // stops no other, and a malformed message is ignored whole, as is a message
 // from another user. The folder itself is locked: a start that reaches it
 // another way (a bind mount, another runtime folder) finds no socket, says
-// so and ends without touching a file.
+// so and ends without touching a file. The run holding the folder removes
+// what its saves left when killed midway.
 
 #include "desktop_fixtures.h"
 #include "program_fixture.h"
@@ -45,6 +46,8 @@ private slots:
     void startReachingTheFolderOtherwiseIsRefused_data();
     void startReachingTheFolderOtherwiseIsRefused();
     void refusalSaysSoAndFails();
+    void startRemovesItsSavesLeftovers_data();
+    void startRemovesItsSavesLeftovers();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
@@ -429,6 +432,58 @@ void TestSingleInstance::refusalSaysSoAndFails()
     QCOMPARE(stderrText.text(),
              QStringLiteral("zelvik: another Zelvik already uses the files in /srv/zelvik/; it "
                             "could not be brought up, so this one ends and leaves them alone\n"));
+}
+
+void TestSingleInstance::startRemovesItsSavesLeftovers_data()
+{
+    // A folder everyone may write is not the run's: the files there, and
+    // names like its saves', may be anyone's.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the program's own folder") << 0700 << true;
+    QTest::newRow("a folder everyone may write") << 0777 << false;
+}
+
+void TestSingleInstance::startRemovesItsSavesLeftovers()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, removed);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    // The save file's names: the file's name, a dot and six letters.
+    const QStringList leftovers = {QStringLiteral("adrbook.txt.AbCdEf"),
+                                   QStringLiteral("zelvik.ini.qwErty")};
+    QStringList kept = {QStringLiteral("adrbook.txt.AbCdE"),  QStringLiteral("adrbook.txt.AbCdEfG"),
+                        QStringLiteral("adrbook.txt.Ab1dEf"), QStringLiteral("adrbook.txt-AbCdEf"),
+                        QStringLiteral("ADRBOOK.TXT.AbCdEf"), QStringLiteral("zelvik.ini.bak"),
+                        QStringLiteral("sprava.txt.AbCdEf"),  QStringLiteral("target.txt")};
+    for (const QString& name : leftovers + kept)
+        writeBytes(files.filePath(name), "Dana\r\n");
+    // A link with such a name, to a file that must stay, and a folder.
+    const QString link = QStringLiteral("zelvik.ini.LinKed");
+    QVERIFY(QFile::link(files.filePath(QStringLiteral("target.txt")), files.filePath(link)));
+    QVERIFY(files.mkdir(QStringLiteral("adrbook.txt.FoLder")));
+    kept << link << QStringLiteral("adrbook.txt.FoLder");
+    // Another user's, where one can be had.
+    writeBytes(files.filePath(QStringLiteral("zelvik.ini.NoBody")), "Fero\r\n");
+    if (giveToNobody(files.filePath(QStringLiteral("zelvik.ini.NoBody"))))
+        kept << QStringLiteral("zelvik.ini.NoBody");
+    else
+        QVERIFY(QFile::remove(files.filePath(QStringLiteral("zelvik.ini.NoBody"))));
+    setMode(folder.path(), mode_t(mode));
+
+    QProcess* run = startCopy(folder.path());
+    const QString user = config.filePath(QStringLiteral("zelvik"));
+    QTRY_VERIFY_WITH_TIMEOUT(serves(removed ? folder.path() : user), 30000);
+    QCOMPARE(run->state(), QProcess::Running);
+    for (const QString& name : leftovers)
+        QCOMPARE(QFileInfo::exists(files.filePath(name)), !removed);
+    for (const QString& name : std::as_const(kept))
+        QVERIFY2(QFileInfo(files.filePath(name)).exists(), qPrintable(name));
+    QVERIFY(QFileInfo(files.filePath(link)).isSymLink());
+    setMode(folder.path(), 0700);
 }
 
 ZELVIK_TEST(TestSingleInstance)
