@@ -17,7 +17,8 @@ public:
         Held,
         // Another process holds it: another run uses the folder.
         InUse,
-        // The folder's file system refuses locks; better a run than none.
+        // The folder cannot be opened, or its file system refuses locks:
+        // better a run than none.
         Unavailable,
     };
 
