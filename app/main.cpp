@@ -24,6 +24,10 @@ int runProgram(int argc, char* argv[], const CommandLine& commandLine, int& endS
     // Desktops match the window to its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVIK_APP_ID));
     const SingleInstance instance(filesFolder(), commandLine.file);
+    if (instance.folderInUse()) {
+        setUpApplication(application);
+        return refuseFolderInUse(filesFolder());
+    }
     if (!instance.isFirst()) {
         QString error = instance.handOverError();
         if (error.isEmpty() && !commandLine.undecodableFile.isEmpty())
@@ -34,6 +38,10 @@ int runProgram(int argc, char* argv[], const CommandLine& commandLine, int& endS
         std::fputs(qPrintable(QStringLiteral("zelvik: ") + error + u'\n'), stderr);
         return 1;
     }
+    // Only the run holding the folder may tell its own saves' leftovers from
+    // another run's saves under way.
+    if (instance.holdsFolder())
+        removeSaveLeftovers(filesFolder());
     setUpApplication(application);
     createProgramWindows();
     QObject::connect(&instance, &SingleInstance::raiseRequested, programWindow(),

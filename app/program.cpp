@@ -4,9 +4,11 @@
 #include "app/started.h"
 #include "editor/editor_view.h"
 #include "resources/glyphs.h"
+#include "toolkit/message_box.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -133,6 +136,22 @@ void reportStarted()
     for (const StartedCallback& waiter : waiting)
         if (waiter.context)
             waiter.callback();
+}
+
+int refuseFolderInUse(const QString& filesFolder)
+{
+    const QString folder = QDir::toNativeSeparators(filesFolder);
+    std::fputs(QStringLiteral("zelvik: another Zelvik already uses the files in %1; it could not "
+                              "be brought up, so this one ends and leaves them alone\n")
+                   .arg(folder)
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
+    std::fflush(stderr);
+    showErrorBox(nullptr, QStringLiteral("Súbory v priečinku %1 už používa iný bežiaci Zelvik. "
+                                         "Tento sa ukončí, aby si navzájom neprepísali zmeny")
+                              .arg(folder));
+    return 1;
 }
 
 MainWindow* programWindow()

@@ -35,6 +35,11 @@ void whenProgramStarted(QObject* context, std::function<void()> callback);
 // after that frame comes before this call.
 void reportStarted();
 
+// A start that finds another run holding the files' folder, but cannot reach
+// it to bring it up (a bind mount, another runtime folder): says so on
+// stderr and in the error box, touching no file, and gives the exit code.
+int refuseFolderInUse(const QString& filesFolder);
+
 // The main window while the program's windows exist, else null.
 MainWindow* programWindow();
 

@@ -1,6 +1,7 @@
 #include "single_instance.h"
 
 #include "app/hand_over.h"
+#include "toolkit/folder_lock.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -236,8 +237,12 @@ SingleInstance::SingleInstance(const QString& filesFolder, const QString& file, 
     : QObject(parent)
 {
     const QString name = socketName(filesFolder);
-    if (name.isEmpty())
-        return; // no runtime folder: better two runs than none
+    if (name.isEmpty()) {
+        // No runtime folder, so no socket: the lock alone keeps a second run
+        // off.
+        lockFolder(filesFolder);
+        return;
+    }
     const QByteArray path = QFile::encodeName(name);
     const StartLock lock(path + ".lock");
     const QByteArray message = file.isEmpty() ? QByteArray() : handover::message(file);
@@ -261,15 +266,35 @@ SingleInstance::SingleInstance(const QString& filesFolder, const QString& file, 
     case Running::No:
         break;
     }
-    serve(path);
+    // Under the start lock still: a start at the same moment through the
+    // same socket must find this run serving, not merely holding the folder.
+    if (lockFolder(filesFolder))
+        serve(path);
 }
 
+// The socket goes before the folder's lock, a member, lets go.
 SingleInstance::~SingleInstance()
 {
     if (listener_ < 0)
         return;
     ::close(listener_);
     ::unlink(served_.constData());
+}
+
+bool SingleInstance::holdsFolder() const
+{
+    return folderLock_ && folderLock_->state() == FolderLock::State::Held;
+}
+
+bool SingleInstance::lockFolder(const QString& filesFolder)
+{
+    folderLock_ = std::make_unique<FolderLock>(filesFolder);
+    if (folderLock_->state() != FolderLock::State::InUse)
+        return true;
+    folderLock_.reset();
+    first_ = false;
+    folderInUse_ = true;
+    return false;
 }
 
 void SingleInstance::serve(const QByteArray& path)

@@ -2,6 +2,7 @@
 
 #include "toolkit/error.h"
 #include "toolkit/regular_file.h"
+#include "toolkit/safe_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,10 @@ int lastSystemError()
 // anything is written: the save file's own errors do not carry them.
 int createError(const QString& path)
 {
+    // A link to a file not the user's own, or through a folder that others
+    // may change, is refused as a file the user may not write.
+    if (!mayWriteThrough(path))
+        return EACCES;
     const QByteArray native = QFile::encodeName(path);
     struct stat status;
     if (::stat(native.constData(), &status) == 0) {

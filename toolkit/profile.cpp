@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "error.h"
 #include "regular_file.h"
+#include "safe_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -470,6 +471,10 @@ QByteArray Profile::bytes() const
 
 void Profile::save(const QString& path) const
 {
+    // The save writes through a link to its target: one that is not the
+    // user's own, or lies in a folder that others may change, is refused.
+    if (!mayWriteThrough(path))
+        throw Error(unableToWrite(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(unableToWrite(path));

@@ -4,12 +4,14 @@
 // of their own.
 //
 // The files live beside the program when it is a copy that is not installed
-// and can write there, as a portable copy does. The installed program, and a
-// copy in a folder it cannot write, keeps them in the user's configuration
-// folder (zelvik/ under XDG_CONFIG_HOME, normally ~/.config). A copy that
-// cannot write its own folder but holds files there hands them over once:
-// when the user's folder has neither file, they are copied into it before
-// they are read.
+// and can write there, as a portable copy does, and the folder is safe (see
+// toolkit/safe_folder.h): a folder that others may write, or that another
+// user owns, is passed over with a word on stderr, and nothing in it is read.
+// The installed program, and a copy in a folder it cannot write, keeps them
+// in the user's configuration folder (zelvik/ under XDG_CONFIG_HOME,
+// normally ~/.config). A copy in a safe folder it cannot write that holds
+// files there hands them over once: when the user's folder has neither
+// file, they are copied into it before they are read.
 
 #include <QString>
 
@@ -29,8 +31,15 @@ QString filesFolder();
 void handOverFiles();
 
 // Creates the files' folder when it does not exist yet. The user's folder is
-// made by the first save, so a run that saves nothing leaves no trace.
+// made by the first save, so a run that saves nothing leaves no trace; the
+// run's lock on it (toolkit/folder_lock.h) then moves onto it.
 void makeFilesFolder();
+
+// Removes the temporary files that saves killed midway left in folder: the
+// save file's names for the two files only, and only regular files of the
+// user's own, in a safe folder. Only the one run on the folder, holding its
+// lock, may call it: another run's save may be writing one of them.
+void removeSaveLeftovers(const QString& folder);
 
 // The rule behind filesFolder(), for a given program folder and user folder.
 QString chooseFilesFolder(const QString& programFolder, const QString& userFolder);

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 inline QByteArray readBytes(const QString& path)
@@ -63,3 +65,53 @@ private:
     QString error_;
     bool made_ = false;
 };
+
+// What the process writes to stderr while it lives, kept in a file of its
+// own; stderr is the terminal's again afterwards.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    ~StderrCapture() { release(); }
+
+    QString text()
+    {
+        release();
+        return QString::fromLocal8Bit(readBytes(file_.fileName()));
+    }
+
+private:
+    void release()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// Another user's id, for folders and files another user owns: only root may
+// give them away.
+constexpr uid_t kNobody = 65534;
+
+inline bool giveToNobody(const QString& path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+}
+
+inline void setMode(const QString& path, mode_t mode)
+{
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
+}

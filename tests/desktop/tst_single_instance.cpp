@@ -5,12 +5,17 @@
 // whether it exists yet or not. The running copy reads a caller's message
 // without ever waiting on it: a silent caller is dropped after a while and
 // stops no other, and a malformed message is ignored whole, as is a message
-// from another user.
+// from another user. The folder itself is locked: a start that reaches it
+// another way (a bind mount, another runtime folder) finds no socket, says
+// so and ends without touching a file. The run holding the folder removes
+// what its saves left when killed midway.
 
 #include "desktop_fixtures.h"
 #include "program_fixture.h"
 
+#include "app/program.h"
 #include "app/single_instance.h"
+#include "toolkit/folder_lock.h"
 
 #include <QLocalSocket>
 #include <QProcess>
@@ -38,12 +43,23 @@ private slots:
     void otherUsersCallerIsIgnored();
     void unheardStartSaysSo_data();
     void unheardStartSaysSo();
+    void folderLockedUntilTheRunEnds_data();
+    void folderLockedUntilTheRunEnds();
+    void startReachingTheFolderOtherwiseIsRefused_data();
+    void startReachingTheFolderOtherwiseIsRefused();
+    void refusalSaysSoAndFails();
+    void startRemovesItsSavesLeftovers_data();
+    void startRemovesItsSavesLeftovers();
 
 private:
     // The program copied into a folder of its own, so that it keeps its files
     // there unless the folder is read-only or an installed tree's bin/, and
     // started on the offscreen platform.
-    QProcess* startCopy(const QString& folder, const QStringList& arguments = {});
+    // A start whose stderr the test reads takes ForwardedOutputChannel.
+    QProcess*
+    startCopy(const QString& folder, const QStringList& arguments = {},
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
     // Waits for the process to end while this test's own run answers it.
     static void waitUntilEnded(QProcess* process);
     static bool serves(const QString& folder);
@@ -75,19 +91,22 @@ void TestSingleInstance::cleanup()
         process->waitForFinished();
     }
     started_.clear();
+    setProgramFolder(QString());
     qunsetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-QProcess* TestSingleInstance::startCopy(const QString& folder, const QStringList& arguments)
+QProcess* TestSingleInstance::startCopy(const QString& folder, const QStringList& arguments,
+                                        const QProcessEnvironment& environment,
+                                        QProcess::ProcessChannelMode channels)
 {
     const QString binary = qEnvironmentVariable("ZELVIK_BINARY");
     const QString copy = folder + QStringLiteral("/zelvik");
     if (!QFileInfo::exists(copy) && !QFile::copy(binary, copy))
         qWarning("cannot copy the program %s", qPrintable(binary));
     auto& process = started_.emplace_back(std::make_unique<QProcess>());
-    // What it says on standard error is read by the tests.
-    process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process->setProcessChannelMode(channels);
+    process->setProcessEnvironment(environment);
     process->start(copy, arguments);
     if (!process->waitForStarted())
         qWarning("cannot start %s", qPrintable(copy));
@@ -352,7 +371,9 @@ void TestSingleInstance::unheardStartSaysSo()
         QTest::qWait(20);
     }
 
-    QProcess* later = startCopy(folder.path(), file.isEmpty() ? QStringList() : QStringList{file});
+    QProcess* later =
+        startCopy(folder.path(), file.isEmpty() ? QStringList() : QStringList{file},
+                  QProcessEnvironment::systemEnvironment(), QProcess::ForwardedOutputChannel);
     waitUntilEnded(later);
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
     QCOMPARE(later->exitCode(), 1);
@@ -360,6 +381,171 @@ void TestSingleInstance::unheardStartSaysSo()
     QTest::qWait(100);
     QCOMPARE(comeUp.count(), raised);
     QCOMPARE(open.count(), 0);
+}
+
+void TestSingleInstance::folderLockedUntilTheRunEnds_data()
+{
+    // The user's folder before the first save does not exist yet: its lock
+    // is held above it, and moves onto it when the save makes it.
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("folder there") << true;
+    QTest::newRow("folder made by the first save") << false;
+}
+
+void TestSingleInstance::folderLockedUntilTheRunEnds()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir tree;
+    makeInstalledTree(QDir(tree.path()));
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString user = config.filePath(QStringLiteral("zelvik"));
+    if (exists)
+        QVERIFY(QDir().mkpath(user));
+    setProgramFolder(tree.filePath(QStringLiteral("bin")));
+    QCOMPARE(filesFolder(), user + u'/');
+
+    {
+        const FolderLock run(filesFolder());
+        QCOMPARE(run.state(), FolderLock::State::Held);
+        QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::InUse);
+        makeFilesFolder();
+        QVERIFY(QFileInfo(user).isDir());
+        QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::InUse);
+    }
+    QCOMPARE(FolderLock(filesFolder()).state(), FolderLock::State::Held);
+}
+
+void TestSingleInstance::startReachingTheFolderOtherwiseIsRefused_data()
+{
+    QTest::addColumn<bool>("throughBindMount");
+    QTest::addColumn<bool>("otherRuntimeFolder");
+    QTest::newRow("another runtime folder") << false << true;
+    QTest::newRow("through a bind mount") << true << false;
+    QTest::newRow("through a bind mount, another runtime folder") << true << true;
+}
+
+void TestSingleInstance::startReachingTheFolderOtherwiseIsRefused()
+{
+    QFETCH(bool, throughBindMount);
+    QFETCH(bool, otherRuntimeFolder);
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    QProcess* first = startCopy(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(serves(folder.path()), 30000);
+
+    // The first run's files, and a save's leftover it might still be
+    // writing: the refused start reads and removes nothing.
+    writeBytes(files.filePath(QStringLiteral("zelvik.ini")), "[formsetup]\r\nmaxchar=160\r\n");
+    writeBytes(files.filePath(QStringLiteral("adrbook.txt")), "Cyril\r\n0915 555 666\r\n");
+    writeBytes(files.filePath(QStringLiteral("adrbook.txt.AbCdEf")), "Dana\r\n");
+    const QStringList before = files.entryList(QDir::AllEntries | QDir::Hidden);
+
+    QTemporaryDir mountPoint;
+    TestMount mount;
+    QString secondFolder = folder.path();
+    if (throughBindMount) {
+        const QString why = TestMount::whyNotPermitted();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY2(mount.bind(folder.path(), mountPoint.path()), qPrintable(mount.error));
+        secondFolder = mountPoint.path();
+    }
+    QTemporaryDir otherRuntime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (otherRuntimeFolder)
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    QProcess* second = startCopy(secondFolder, {}, environment, QProcess::ForwardedOutputChannel);
+
+    // It says so, and then waits only for the user to read its box.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += second->readAllStandardError()).contains("another Zelvik already uses"), 30000);
+    QVERIFY2(said.contains(QFile::encodeName(secondFolder)), said.constData());
+    // No socket served there, only the start lock's file.
+    for (const QString& name :
+         QDir(otherRuntime.path())
+             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(name.endsWith(QStringLiteral(".lock")), qPrintable(name));
+    if (throughBindMount)
+        QVERIFY(!serves(secondFolder));
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(serves(folder.path()));
+    QCOMPARE(files.entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(readBytes(files.filePath(QStringLiteral("zelvik.ini"))),
+             QByteArray("[formsetup]\r\nmaxchar=160\r\n"));
+    QCOMPARE(readBytes(files.filePath(QStringLiteral("adrbook.txt"))),
+             QByteArray("Cyril\r\n0915 555 666\r\n"));
+    second->kill();
+    QVERIFY(second->waitForFinished());
+}
+
+// The refusal as the program gives it, its box answered.
+void TestSingleInstance::refusalSaysSoAndFails()
+{
+    const QString folder = QStringLiteral("/srv/zelvik/");
+    const std::shared_ptr<SeenBox> box = answerBox(QStringLiteral("OK"));
+    StderrCapture stderrText;
+    QCOMPARE(refuseFolderInUse(folder), 1);
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->text, QStringLiteral("Súbory v priečinku /srv/zelvik/ už používa iný bežiaci "
+                                       "Zelvik. Tento sa ukončí, aby si navzájom neprepísali "
+                                       "zmeny."));
+    QCOMPARE(stderrText.text(),
+             QStringLiteral("zelvik: another Zelvik already uses the files in /srv/zelvik/; it "
+                            "could not be brought up, so this one ends and leaves them alone\n"));
+}
+
+void TestSingleInstance::startRemovesItsSavesLeftovers_data()
+{
+    // A folder everyone may write is not the run's: the files there, and
+    // names like its saves', may be anyone's.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the program's own folder") << 0700 << true;
+    QTest::newRow("a folder everyone may write") << 0777 << false;
+}
+
+void TestSingleInstance::startRemovesItsSavesLeftovers()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, removed);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    // The save file's names: the file's name, a dot and six letters.
+    const QStringList leftovers = {QStringLiteral("adrbook.txt.AbCdEf"),
+                                   QStringLiteral("zelvik.ini.qwErty")};
+    QStringList kept = {QStringLiteral("adrbook.txt.AbCdE"),  QStringLiteral("adrbook.txt.AbCdEfG"),
+                        QStringLiteral("adrbook.txt.Ab1dEf"), QStringLiteral("adrbook.txt-AbCdEf"),
+                        QStringLiteral("ADRBOOK.TXT.AbCdEf"), QStringLiteral("zelvik.ini.bak"),
+                        QStringLiteral("sprava.txt.AbCdEf"),  QStringLiteral("target.txt")};
+    for (const QString& name : leftovers + kept)
+        writeBytes(files.filePath(name), "Dana\r\n");
+    // A link with such a name, to a file that must stay, and a folder.
+    const QString link = QStringLiteral("zelvik.ini.LinKed");
+    QVERIFY(QFile::link(files.filePath(QStringLiteral("target.txt")), files.filePath(link)));
+    QVERIFY(files.mkdir(QStringLiteral("adrbook.txt.FoLder")));
+    kept << link << QStringLiteral("adrbook.txt.FoLder");
+    // Another user's, where one can be had.
+    writeBytes(files.filePath(QStringLiteral("zelvik.ini.NoBody")), "Fero\r\n");
+    if (giveToNobody(files.filePath(QStringLiteral("zelvik.ini.NoBody"))))
+        kept << QStringLiteral("zelvik.ini.NoBody");
+    else
+        QVERIFY(QFile::remove(files.filePath(QStringLiteral("zelvik.ini.NoBody"))));
+    setMode(folder.path(), mode_t(mode));
+
+    QProcess* run = startCopy(folder.path());
+    const QString user = config.filePath(QStringLiteral("zelvik"));
+    QTRY_VERIFY_WITH_TIMEOUT(serves(removed ? folder.path() : user), 30000);
+    QCOMPARE(run->state(), QProcess::Running);
+    for (const QString& name : leftovers)
+        QCOMPARE(QFileInfo::exists(files.filePath(name)), !removed);
+    for (const QString& name : std::as_const(kept))
+        QVERIFY2(QFileInfo(files.filePath(name)).exists(), qPrintable(name));
+    QVERIFY(QFileInfo(files.filePath(link)).isSymLink());
+    setMode(folder.path(), 0700);
 }
 
 ZELVIK_TEST(TestSingleInstance)

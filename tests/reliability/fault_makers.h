@@ -49,18 +49,23 @@ public:
         return reason;
     }
 
-    // A fresh, empty file system of size bytes on the folder.
+    // A fresh, empty file system of size bytes on the folder, the user's
+    // alone as the temporary folders are: a tmpfs is everyone's otherwise
+    // (1777), and the program keeps no files in such a folder.
     bool mountTmpfs(const QString& folder, qint64 size)
     {
-        const QByteArray options = "size=" + QByteArray::number(size);
+        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0700";
         return mountOn(folder, "tmpfs", "tmpfs", 0, options.constData());
     }
 
     // The file mounted over itself, so that it alone can be made read-only.
-    bool bindFile(const QString& file)
+    bool bindFile(const QString& file) { return bind(file, file); }
+
+    // A file or folder shown again at where, as a bind mount shows it.
+    bool bind(const QString& source, const QString& where)
     {
-        const QByteArray native = QFile::encodeName(file);
-        return mountOn(file, native.constData(), nullptr, MS_BIND, nullptr);
+        const QByteArray native = QFile::encodeName(source);
+        return mountOn(where, native.constData(), nullptr, MS_BIND, nullptr);
     }
 
     bool setReadOnly(bool readOnly)
