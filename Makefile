@@ -23,7 +23,7 @@ DEB_PACKAGES = $(BUILD_PACKAGES) file dpkg-dev
 TEST_PACKAGES = $(DEB_PACKAGES) xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db \
 	openbox wmctrl lintian at-spi2-core dbus python3-pyatspi libxdamage-dev hunspell-sk
 SHOT_PACKAGES = $(TEST_PACKAGES) imagemagick
-FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev
+FUZZ_PACKAGES = cmake make clang-14 libclang-rt-14-dev qt6-base-dev libhunspell-dev
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
