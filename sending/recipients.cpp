@@ -44,11 +44,6 @@ QList<Recipient> merged(const QList<addressbook::Entry>& book,
     return all;
 }
 
-QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone)
-{
-    return merged(book, phoneRows(phone));
-}
-
 Offer offer(const QList<Recipient>& all)
 {
     Offer made;

@@ -21,15 +21,12 @@ struct Recipient {
     friend bool operator==(const Recipient&, const Recipient&) = default;
 };
 
-// The book's entries that have a name and a number, in their order, then the
-// phone's numbers the book does not hold, named as an import names them
-// (with the kind of number when a contact has several). Fax lines are left
-// out.
-QList<Recipient> merged(const QList<addressbook::Entry>& book, const vcard::Contents& phone);
-
-// The phone's rows as an import over an empty book names them, before they
-// are merged with a book.
+// The phone's rows as an import over an empty book names them (with the kind
+// of number when a contact has several).
 QList<addressbook::Entry> phoneRows(const vcard::Contents& phone);
+
+// The book's entries that have a name and a number, in their order, then the
+// phone's rows whose numbers the book does not hold. Fax lines are left out.
 QList<Recipient> merged(const QList<addressbook::Entry>& book,
                         const QList<addressbook::Entry>& phoneRows);
 
