@@ -10,9 +10,10 @@ ROUNDS ?= 25
 PREFIX ?= /usr/local
 
 # hunspell's header builds the spell check, which loads the library only when
-# it is turned on; its Slovak dictionary is for the tests.
+# it is turned on; its Slovak dictionary is for the tests. libphonenumber
+# builds the numbering plan module.
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2 \
-	libhunspell-dev
+	libhunspell-dev libphonenumber-dev
 # The package tools and the validators of the desktop entry, the metainfo, the
 # man page and the package (lintian); xdotool drives the installed program
 # under Xvfb; openbox is the window manager the centring test runs under; the

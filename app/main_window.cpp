@@ -7,6 +7,7 @@
 #include "gateways/settings_view.h"
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
+#include "sending/phone_number.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/dialog_keys.h"
@@ -413,6 +414,23 @@ void MainWindow::start()
     settings_->load();
     fillNamePicker();
     fillPagePicker();
+    applyNumberRegion();
+}
+
+void MainWindow::applyNumberRegion()
+{
+    const QString region = settings_->numberRegion();
+    if (region.isEmpty() || phonenumber::isRegion(region)) {
+        phonenumber::setRegion(region.isEmpty() ? QString::fromLatin1(phonenumber::kDefaultRegion)
+                                                : region);
+        return;
+    }
+    phonenumber::setRegion(QString::fromLatin1(phonenumber::kDefaultRegion));
+    showErrorBox(this, QStringLiteral("V súbore zelvik.ini je v časti [numbers] neplatná krajina "
+                                      "region=%1 (čakajú sa dve písmená kódu krajiny, napríklad "
+                                      "SK alebo CZ). Čísla bez predvoľby krajiny sa čítajú ako "
+                                      "slovenské.")
+                           .arg(region));
 }
 
 void MainWindow::firstActivation()

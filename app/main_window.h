@@ -75,6 +75,9 @@ private:
     void setTabOrders();
     // The files' places, the address book, the settings and the pickers.
     void start();
+    // Numbers without a country code take the region the settings file
+    // names; an invalid one is told once, and Slovakia stands.
+    void applyNumberRegion();
     // The page field shows the stored address at the first activation.
     void firstActivation();
     void setStayOnTop(bool onTop);

@@ -27,5 +27,8 @@ struct Settings {
     bool smsCount = false;
     // Underlining misspelt words.
     bool spellCheck = false;
+    // The region of numbers written without their country code, as the file
+    // gives it (set by hand; nothing writes it); empty when absent.
+    QString numberRegion;
     SettingStates states;
 };

@@ -17,6 +17,8 @@ constexpr QStringView kSms = u"sms";
 constexpr QStringView kSmsCount = u"count";
 constexpr QStringView kSpelling = u"spelling";
 constexpr QStringView kSpellCheck = u"check";
+constexpr QStringView kNumbers = u"numbers";
+constexpr QStringView kNumberRegion = u"region";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
 
@@ -25,7 +27,7 @@ constexpr QStringView kPhoneDevice = u"device";
 // them at its end; a section the settings always had, written into a file
 // that holds some of these, goes before them.
 constexpr QStringView kFeatureSections[] = {
-    kSms, kPhone, kSpelling, u"numbers", u"history",
+    kSms, kPhone, kSpelling, kNumbers, u"history",
 };
 
 QString boolText(bool value)
@@ -107,6 +109,8 @@ void load(const QString& path, Settings& settings)
     settings.spellCheck = profile.read(kSpelling, kSpellCheck, QStringLiteral("false")) == u"true";
     if (profile.contains(kSpelling, kSpellCheck))
         states.setLoaded(Setting::SpellCheck);
+
+    settings.numberRegion = profile.read(kNumbers, kNumberRegion).trimmed();
 }
 
 void save(const QString& path, const Settings& settings, bool writePages,

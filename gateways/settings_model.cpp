@@ -38,8 +38,7 @@ void SettingsModel::setFile(const QString& path, std::function<void()> beforeWri
     beforeWrite_ = std::move(beforeWrite);
 }
 
-template <typename T>
-void SettingsModel::change(T& value, const T& changedValue, Setting setting)
+template <typename T> void SettingsModel::change(T& value, const T& changedValue, Setting setting)
 {
     states_.setChanged(setting);
     if (value == changedValue)
@@ -132,6 +131,7 @@ void SettingsModel::apply(const Settings& read)
         emit smsLineSwitched(read.smsCount);
         assign(spellCheck_, read.spellCheck, Setting::SpellCheck);
         emit spellCheckSwitched(read.spellCheck);
+        numberRegion_ = read.numberRegion;
     }
 }
 

@@ -53,6 +53,8 @@ public:
     // when a load gets it or "OK" confirms it (spellCheckSwitched).
     bool spellCheck() const { return spellCheck_; }
     void setSpellCheck(bool on);
+    // "region" of [numbers] as the file has it, set by hand only; empty when absent.
+    QString numberRegion() const { return numberRegion_; }
 
     const SettingStates& states() const { return states_; }
 
@@ -105,5 +107,6 @@ private:
     PageModel* pages_ = nullptr;
     bool smsCount_ = false;
     bool spellCheck_ = false;
+    QString numberRegion_;
     SettingStates states_;
 };

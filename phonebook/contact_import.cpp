@@ -1,5 +1,6 @@
 #include "contact_import.h"
 
+#include "sending/phone_number.h"
 #include "toolkit/codepage.h"
 
 #include <QRegularExpression>
@@ -103,7 +104,11 @@ QStringList kindSuffixes(const QList<vcard::Phone>& phones)
 
 } // namespace
 
-QString numberKey(const QString& number)
+namespace {
+
+// The rule for numbers the numbering plan does not read: the last 9 digits,
+// or all of them when there are fewer.
+QString digitsKey(const QString& number)
 {
     QString digits;
     for (QChar c : number)
@@ -114,6 +119,35 @@ QString numberKey(const QString& number)
     if (digits.isEmpty())
         return number;
     return digits.size() > kKeyDigits ? digits.right(kKeyDigits) : digits;
+}
+
+bool sameCountry(const QString& first, const QString& second)
+{
+    return first.isEmpty() || second.isEmpty() || first == second;
+}
+
+bool sameByDigits(const QString& first, const QString& second)
+{
+    return digitsKey(first) == digitsKey(second) &&
+           sameCountry(countryCode(first), countryCode(second));
+}
+
+bool holdsByDigits(const QHash<QString, QStringList>& countriesByKey, const QString& number)
+{
+    const auto found = countriesByKey.constFind(digitsKey(number));
+    if (found == countriesByKey.cend())
+        return false;
+    const QString country = countryCode(number);
+    return std::any_of(found->cbegin(), found->cend(),
+                       [&](const QString& held) { return sameCountry(held, country); });
+}
+
+} // namespace
+
+QString numberKey(const QString& number)
+{
+    const QString planKey = phonenumber::planKey(number);
+    return planKey.isEmpty() ? digitsKey(number) : planKey;
 }
 
 QString countryCode(const QString& number)
@@ -136,37 +170,42 @@ QString countryCode(const QString& number)
     return digits.size() > kKeyDigits ? digits.left(digits.size() - kKeyDigits) : QString();
 }
 
-namespace {
-
-bool sameCountry(const QString& first, const QString& second)
-{
-    return first.isEmpty() || second.isEmpty() || first == second;
-}
-
-} // namespace
-
 bool sameNumber(const QString& first, const QString& second)
 {
-    return numberKey(first) == numberKey(second) &&
-           sameCountry(countryCode(first), countryCode(second));
+    const QString firstKey = phonenumber::planKey(first);
+    const QString secondKey = phonenumber::planKey(second);
+    if (!firstKey.isEmpty() && !secondKey.isEmpty())
+        return firstKey == secondKey;
+    return sameByDigits(first, second);
 }
 
 bool NumberSet::contains(const QString& number) const
 {
-    const auto found = countriesByKey_.constFind(numberKey(number));
-    if (found == countriesByKey_.cend())
-        return false;
-    const QString country = countryCode(number);
-    return std::any_of(found->cbegin(), found->cend(),
-                       [&](const QString& held) { return sameCountry(held, country); });
+    const QString planKey = phonenumber::planKey(number);
+    if (planKey.isEmpty())
+        return holdsByDigits(allByDigits_, number);
+    return planKeys_.contains(planKey) || holdsByDigits(unreadByDigits_, number);
 }
 
 bool NumberSet::insert(const QString& number)
 {
     if (contains(number))
         return false;
-    countriesByKey_[numberKey(number)].append(countryCode(number));
+    const QString planKey = phonenumber::planKey(number);
+    const QString key = digitsKey(number);
+    allByDigits_[key].append(countryCode(number));
+    if (planKey.isEmpty())
+        unreadByDigits_[key].append(countryCode(number));
+    else
+        planKeys_.insert(planKey);
     return true;
+}
+
+void NumberSet::clear()
+{
+    planKeys_.clear();
+    allByDigits_.clear();
+    unreadByDigits_.clear();
 }
 
 bool isFaxName(QStringView name)

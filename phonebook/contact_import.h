@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace contactimport {
@@ -25,10 +26,12 @@ struct Summary {
     int incompleteFiles = 0;
 };
 
-// Two numbers are the same when their keys agree: the last 9 digits, or all
-// their digits when either has fewer; and, when both are written with a
-// country code ("+" or "00"), the codes agree too, as a Czech and a Slovak
-// number may end in the same 9 digits.
+// Two numbers are the same when the numbering plan reads both and their
+// E.164 forms agree (phonenumber::checked). Otherwise by their digits: the
+// last 9, or all of them when either has fewer; and, when both are written
+// with a country code ("+" or "00"), the codes agree too, as a Czech and a
+// Slovak number may end in the same 9 digits.
+// The key equal numbers share: the E.164 form, or else the digits.
 QString numberKey(const QString& number);
 // The digits between an international prefix and the key; empty for a
 // number written without a country code.
@@ -41,10 +44,15 @@ public:
     bool contains(const QString& number) const;
     // False when it held the number already.
     bool insert(const QString& number);
-    void clear() { countriesByKey_.clear(); }
+    void clear();
 
 private:
-    QHash<QString, QStringList> countriesByKey_;
+    // Numbers the plan reads, by their E.164 form.
+    QSet<QString> planKeys_;
+    // Country codes by digits key: of all numbers, and of those the plan
+    // does not read, which only the digits can tell apart.
+    QHash<QString, QStringList> allByDigits_;
+    QHash<QString, QStringList> unreadByDigits_;
 };
 
 // Whether an address book row is a fax line, as an import names one

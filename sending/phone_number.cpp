@@ -1,6 +1,15 @@
 #include "phone_number.h"
 
+#include "sending/numbering_plan_module.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLibrary>
+#include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace phonenumber {
 
@@ -17,9 +26,9 @@ QString withoutTrunkPrefix(const QString& trimmed)
     return match.captured(1) + u' ' + trimmed.mid(match.capturedEnd());
 }
 
-} // namespace
-
-Checked checked(QStringView typed)
+// The digits with their leading "+" ("00" read as one), when the text holds
+// only what a field of one number may.
+Checked checkedCharacters(QStringView typed)
 {
     const QStringView trimmed = typed.trimmed();
     if (trimmed.isEmpty())
@@ -40,13 +49,172 @@ Checked checked(QStringView typed)
         else if (!QStringView(u" -/()").contains(c))
             return {QString(), Problem::Characters};
     }
-    const qsizetype prefix = digits.startsWith(u'+') ? 1 : digits.startsWith(u"00") ? 2 : 0;
+    if (digits.startsWith(QStringLiteral("00")))
+        digits.replace(0, 2, u'+');
     const qsizetype digitCount = digits.size() - (digits.startsWith(u'+') ? 1 : 0);
     if (digitCount < 3)
         return {QString(), Problem::Characters};
-    if (digits.size() - prefix > kMaxDigits)
+    if (digitCount > kMaxDigits)
         return {QString(), Problem::TooManyDigits};
     return {digits, Problem::None};
+}
+
+Problem problemOf(numberingplan::Verdict verdict)
+{
+    using numberingplan::Verdict;
+    switch (verdict) {
+    case Verdict::Possible:
+        return Problem::None;
+    case Verdict::TooShort:
+        return Problem::TooShort;
+    case Verdict::TooLong:
+        return Problem::TooLong;
+    case Verdict::InvalidLength:
+        return Problem::InvalidLength;
+    case Verdict::InvalidCountryCode:
+        return Problem::InvalidCountryCode;
+    case Verdict::NotANumber:
+        break;
+    }
+    return Problem::NotANumber;
+}
+
+Doubt doubtOf(numberingplan::Kind kind)
+{
+    using numberingplan::Kind;
+    switch (kind) {
+    case Kind::Other:
+        return Doubt::None;
+    case Kind::NotValid:
+        return Doubt::NotValid;
+    case Kind::FixedLine:
+        return Doubt::FixedLine;
+    case Kind::TollFree:
+        return Doubt::TollFree;
+    case Kind::PremiumRate:
+        return Doubt::PremiumRate;
+    case Kind::SharedCost:
+        return Doubt::SharedCost;
+    case Kind::Voip:
+        break;
+    }
+    return Doubt::Voip;
+}
+
+// The module's file: installed in the program's private library folder;
+// in the build tree beside the program, or one folder up from the tests.
+QStringList moduleFiles()
+{
+    // Without an application (the fuzz targets) there is no folder to look in.
+    if (!QCoreApplication::instance())
+        return {};
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const QString file = QStringLiteral("libzelvik_numbers.so");
+    return {programFolder + QStringLiteral(ZELVIK_MODULE_FOLDER_FROM_PROGRAM "/") + file,
+            programFolder + file, programFolder + QStringLiteral("../") + file};
+}
+
+numberingplan::ReadFunction loadedModule()
+{
+    for (const QString& file : moduleFiles()) {
+        QLibrary module(file);
+        if (!module.load())
+            continue;
+        const auto version = reinterpret_cast<numberingplan::VersionFunction>(
+            module.resolve(numberingplan::kVersionSymbol));
+        const auto read = reinterpret_cast<numberingplan::ReadFunction>(
+            module.resolve(numberingplan::kReadSymbol));
+        if (version && read && version() == numberingplan::kInterfaceVersion)
+            return read; // stays loaded: QLibrary never unloads by itself
+        module.unload();
+    }
+    std::fputs("zelvik: the numbering plan module (libzelvik_numbers.so) could not be loaded; "
+               "numbers are checked by their characters only\n",
+               stderr);
+    return nullptr;
+}
+
+// What every read shares: the module, the region, what was read before.
+struct Reader {
+    QMutex mutex;
+    bool moduleTried = false;
+    numberingplan::ReadFunction read = nullptr;
+    QByteArray region = kDefaultRegion;
+    // A send dialog compares each number with many; reading one takes some
+    // microseconds, finding it again a hash.
+    QHash<QString, Checked> known;
+};
+
+Reader& reader()
+{
+    static Reader shared;
+    return shared;
+}
+
+constexpr qsizetype kKnownNumbers = 16384;
+
+} // namespace
+
+Checked checked(QStringView typed)
+{
+    Checked characters = checkedCharacters(typed);
+    if (characters.problem != Problem::None)
+        return characters;
+    Reader& shared = reader();
+    QMutexLocker lock(&shared.mutex);
+    if (!shared.moduleTried) {
+        shared.moduleTried = true;
+        shared.read = loadedModule();
+    }
+    if (!shared.read)
+        return characters;
+    if (const auto found = shared.known.constFind(characters.number); found != shared.known.cend())
+        return *found;
+    numberingplan::Reading reading;
+    shared.read(characters.number.toUtf8().constData(), shared.region.constData(), &reading);
+    Checked read;
+    read.problem = problemOf(reading.verdict);
+    read.byPlan = read.problem == Problem::None;
+    if (read.byPlan) {
+        read.number = QString::fromLatin1(reading.e164);
+        read.doubt = doubtOf(reading.kind);
+    }
+    if (shared.known.size() >= kKnownNumbers)
+        shared.known.clear();
+    shared.known.insert(characters.number, read);
+    return read;
+}
+
+QString planKey(QStringView typed)
+{
+    const Checked read = checked(typed);
+    return read.byPlan ? read.number : QString();
+}
+
+bool isRegion(QStringView code)
+{
+    if (code.size() != 2 || !code.front().isLetter() || !code.back().isLetter() ||
+        code.front().unicode() > 127 || code.back().unicode() > 127)
+        return false;
+    return QLocale::codeToTerritory(code) != QLocale::AnyTerritory;
+}
+
+void setRegion(QStringView code)
+{
+    Reader& shared = reader();
+    QMutexLocker lock(&shared.mutex);
+    const QByteArray region = code.toLatin1().toUpper();
+    if (region == shared.region)
+        return;
+    shared.region = region;
+    shared.known.clear();
+}
+
+QString region()
+{
+    Reader& shared = reader();
+    QMutexLocker lock(&shared.mutex);
+    return QString::fromLatin1(shared.region);
 }
 
 } // namespace phonenumber

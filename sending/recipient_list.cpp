@@ -220,6 +220,27 @@ void RecipientList::offerRetry()
     viewport()->update();
 }
 
+void RecipientList::untick(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        ticking_ = true;
+        for (int row = 0; row < size(); ++row) {
+            QTreeWidgetItem* item = topLevelItem(row);
+            if (state(row) == SendRound::State::HandedOver)
+                continue;
+            const bool ticked = !item->flags().testFlag(Qt::ItemIsUserCheckable) ||
+                                item->checkState(NameColumn) == Qt::Checked;
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(NameColumn,
+                                ticked && !rows.contains(row) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    emit recipientsChanged();
+}
+
 void RecipientList::setRemovable(bool removable)
 {
     removeAction_->setEnabled(removable);

@@ -1,7 +1,7 @@
 #pragma once
 // The send dialog's recipients: name, number and how the message fared with
-// each. A number is there once, compared as the number check compares them
-// (the last 9 digits, and the country code when both have one). After a round, the ones to send to
+// each. A number is there once, compared as contactimport::sameNumber
+// compares them. After a round, the ones to send to
 // again are ticked: those that failed or were not reached; those that timed out carry a warning and
 // are left for the user to tick.
 
@@ -20,7 +20,7 @@ public:
     // The words the list shows for a state.
     static QString stateName(SendRound::State state);
 
-    // number: as KDE Connect takes it (checked digits); shown: as typed.
+    // number: as KDE Connect takes it (phonenumber::checked); shown: as typed.
     // False when the number is there already.
     bool add(const QString& name, const QString& shown, const QString& number);
     bool contains(const QString& number) const { return rowOf(number) >= 0; }
@@ -44,6 +44,9 @@ public:
     // After a round: tick the ones to try again, warn on those that may have
     // got it.
     void offerRetry();
+    // Ticks every row that may be sent to but these, which the next round
+    // leaves out unless the user ticks them again.
+    void untick(const QList<int>& rows);
     // Removing is for between rounds.
     void setRemovable(bool removable);
 

@@ -62,18 +62,59 @@ QString namesInSentence(const QStringList& names)
 
 QString numberProblem(phonenumber::Problem problem)
 {
+    using phonenumber::Problem;
     switch (problem) {
-    case phonenumber::Problem::Empty:
+    case Problem::Empty:
         return QStringLiteral("Zadajte telefónne číslo príjemcu.");
-    case phonenumber::Problem::TooManyDigits:
+    case Problem::TooManyDigits:
         return QStringLiteral("Telefónne číslo má viac ako %1 číslic. Zadajte iba jedno číslo.")
             .arg(phonenumber::kMaxDigits);
-    case phonenumber::Problem::Characters:
-    case phonenumber::Problem::None:
+    case Problem::NotANumber:
+        return QStringLiteral("Toto nie je telefónne číslo.");
+    case Problem::TooShort:
+        return QStringLiteral("Číslo je príliš krátke.");
+    case Problem::TooLong:
+        return QStringLiteral("Číslo je príliš dlhé.");
+    case Problem::InvalidLength:
+        return QStringLiteral("Číslo nemá správny počet číslic.");
+    case Problem::InvalidCountryCode:
+        return QStringLiteral("Neznáma predvoľba krajiny.");
+    case Problem::Characters:
+    case Problem::None:
         break;
     }
     return QStringLiteral("Telefónne číslo môže obsahovať iba číslice, jedno „+“ na začiatku, "
                           "medzery a znaky - / ( ), a aspoň 3 číslice.");
+}
+
+// Why an SMS to the number named may not arrive.
+QString doubtSentence(const QString& named, phonenumber::Doubt doubt)
+{
+    using phonenumber::Doubt;
+    QString what;
+    switch (doubt) {
+    case Doubt::NotValid:
+        what = QStringLiteral("nepatrí do žiadneho rozsahu čísel, ktorý Zelvik pozná");
+        break;
+    case Doubt::FixedLine:
+        what = QStringLiteral("je pevná linka");
+        break;
+    case Doubt::TollFree:
+        what = QStringLiteral("je bezplatná linka");
+        break;
+    case Doubt::PremiumRate:
+        what = QStringLiteral("je linka so zvýšenou tarifou");
+        break;
+    case Doubt::SharedCost:
+        what = QStringLiteral("je linka so zdieľanými nákladmi");
+        break;
+    case Doubt::Voip:
+        what = QStringLiteral("je internetová linka (VoIP)");
+        break;
+    case Doubt::None:
+        return {};
+    }
+    return QStringLiteral("%1 %2: SMS tam nemusí prísť.").arg(named, what);
 }
 
 // What went wrong and what to do, in the user's words.
@@ -590,12 +631,21 @@ void SendDialog::addTypedRecipient()
 
 int SendDialog::recipientsOfNextRound() const
 {
-    int count = int(recipientList_->rowsToSend().size());
     const phonenumber::Checked typed = phonenumber::checked(numberEdit_->text());
-    if (typed.problem == phonenumber::Problem::None && !recipientList_->contains(typed.number) &&
-        !handedOver_.contains(typed.number))
-        ++count;
-    return count;
+    return recipientsOfNextRound(typed.problem == phonenumber::Problem::None
+                                     ? std::optional<QString>(typed.number)
+                                     : std::nullopt);
+}
+
+int SendDialog::recipientsOfNextRound(const std::optional<QString>& typedNumber) const
+{
+    return int(recipientList_->rowsToSend().size()) + (isNewRecipient(typedNumber) ? 1 : 0);
+}
+
+bool SendDialog::isNewRecipient(const std::optional<QString>& typedNumber) const
+{
+    return typedNumber && !recipientList_->contains(*typedNumber) &&
+           !handedOver_.contains(*typedNumber);
 }
 
 void SendDialog::showRecipientCount()
@@ -649,7 +699,12 @@ void SendDialog::send()
                    true);
         return;
     }
-    if (!costConfirmed(recipients))
+    leaveOutDoubtfulUnlessConfirmed(number);
+    if (recipientsOfNextRound(number) == 0) {
+        showStatus(QStringLiteral("Nič nebolo poslané."), false);
+        return;
+    }
+    if (!costConfirmed(recipientsOfNextRound(number)))
         return;
     // Into the list, where its state shows, unless it is there already or
     // has had the message.
@@ -670,6 +725,40 @@ void SendDialog::send()
     sendingTo_ = deviceCombo_->currentData().toString();
     setBusy(true, QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
     round_.start(sendingTo_, numbers, text_);
+}
+
+void SendDialog::leaveOutDoubtfulUnlessConfirmed(std::optional<QString>& typedNumber)
+{
+    QStringList sentences;
+    QList<int> doubtfulRows;
+    for (int row : recipientList_->rowsToSend()) {
+        const phonenumber::Doubt doubt = phonenumber::checked(recipientList_->number(row)).doubt;
+        if (doubt == phonenumber::Doubt::None)
+            continue;
+        doubtfulRows << row;
+        sentences << doubtSentence(recipientList_->label(row), doubt);
+    }
+    const phonenumber::Doubt typedDoubt = isNewRecipient(typedNumber)
+                                              ? phonenumber::checked(*typedNumber).doubt
+                                              : phonenumber::Doubt::None;
+    if (typedDoubt != phonenumber::Doubt::None)
+        sentences << doubtSentence(numberEdit_->text().trimmed(), typedDoubt);
+    if (sentences.isEmpty())
+        return;
+    // A few are named; the list shows the rest once they are unticked.
+    const qsizetype named = qMin(sentences.size(), kNamesInSentence);
+    QString question = sentences.first(named).join(u'\n');
+    if (sentences.size() > named)
+        question += QStringLiteral("\na %1 ďalších.").arg(sentences.size() - named);
+    question += sentences.size() == 1 ? QStringLiteral("\n\nPoslať SMS aj na toto číslo?")
+                                      : QStringLiteral("\n\nPoslať SMS aj na tieto čísla?");
+    if (askQuestion(this, question, BoxType::Confirmation, BoxButtons::YesNoDefaultNo) ==
+        Answer::Yes)
+        return;
+    recipientList_->untick(doubtfulRows);
+    // It stays in the field, where the user may mend it.
+    if (typedDoubt != phonenumber::Doubt::None)
+        typedNumber.reset();
 }
 
 bool SendDialog::costConfirmed(int recipients)

@@ -84,6 +84,13 @@ private:
     std::optional<QString> typedNumber();
     void showRecipientCount();
     int recipientsOfNextRound() const;
+    int recipientsOfNextRound(const std::optional<QString>& typedNumber) const;
+    // A number typed that is neither listed nor handed over.
+    bool isNewRecipient(const std::optional<QString>& typedNumber) const;
+    // Names the numbers of the next round an SMS may never reach (a landline,
+    // a number in no known range) and asks (default No); No unticks them and
+    // leaves a typed one in the field (typedNumber reset).
+    void leaveOutDoubtfulUnlessConfirmed(std::optional<QString>& typedNumber);
     void send();
     // A round of more SMS than usual goes only when the user confirms its
     // cost.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -115,6 +116,8 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    // The text of the button Enter presses.
+    QString defaultButton;
 };
 
 // Records what the box shows; returns its button with the given text, if any.
@@ -123,6 +126,8 @@ inline QAbstractButton* seeBox(QMessageBox* box, SeenBox& seen, const QString& b
     seen.caption = box->windowTitle();
     seen.text = box->text();
     seen.icon = box->icon();
+    if (box->defaultButton())
+        seen.defaultButton = box->defaultButton()->text();
     QAbstractButton* target = nullptr;
     for (QAbstractButton* button : box->buttons()) {
         seen.buttons << button->text();

@@ -2,13 +2,15 @@
 // own: the code page comes from a table compiled in, so the start never
 // opens the converter, which costs a running copy more than a megabyte (its
 // data file's pages among it). hunspell is mapped only once the spell check
-// needs it, after the start, and never while the check is off.
+// needs it, after the start, and never while the check is off; the numbering
+// plan (libphonenumber, protobuf, abseil) once a number is read.
 
 #include "notify_listener.h"
 #include "program_fixture.h"
 
 #include "editor/spell_checker.h"
 
+#include <QLineEdit>
 #include <QProcess>
 
 class TestStartMemory : public QObject {
@@ -18,10 +20,13 @@ private slots:
     void startOpensNoConverter();
     void spellCheckerMappedAfterStart_data();
     void spellCheckerMappedAfterStart();
+    void numberingPlanMappedOnceNumbersAreRead();
 
 private:
     // Whether this process maps hunspell's library.
     static bool mapsHunspell();
+    // Whether it maps any library the numbering plan module brings.
+    static bool mapsNumberingPlan();
     // Kilobytes resident of the mappings whose file name holds part.
     static qint64 residentKilobytes(qint64 pid, const QByteArray& part);
 };
@@ -49,6 +54,40 @@ bool TestStartMemory::mapsHunspell()
 {
     QFile mappings(QStringLiteral("/proc/self/maps"));
     return mappings.open(QIODevice::ReadOnly) && mappings.readAll().contains("libhunspell");
+}
+
+bool TestStartMemory::mapsNumberingPlan()
+{
+    QFile mappings(QStringLiteral("/proc/self/maps"));
+    if (!mappings.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = mappings.readAll();
+    return mapped.contains("libzelvik_numbers") || mapped.contains("libphonenumber") ||
+           mapped.contains("libprotobuf") || mapped.contains("libabsl_");
+}
+
+void TestStartMemory::numberingPlanMappedOnceNumbersAreRead()
+{
+    // No test before this one in this process reads a number.
+    QVERIFY(!mapsNumberingPlan());
+    ProgramFixture fixture;
+    QObject context;
+    std::optional<bool> mappedAtStart;
+    whenProgramStarted(&context, [&] { mappedAtStart = mapsNumberingPlan(); });
+    fixture.start();
+    QCOMPARE(mappedAtStart, std::optional(false));
+    QVERIFY(!mapsNumberingPlan());
+    // The send dialog names the number it opens with.
+    control<QLineEdit>("Edit1")->setText(QStringLiteral("0905 123 456"));
+    std::optional<bool> mappedInDialog;
+    whenModal([&](QWidget* dialog) {
+        mappedInDialog = mapsNumberingPlan();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClicks(control<QWidget>("Memo1"), QStringLiteral("Ahoj"));
+    QTest::keyClick(control<QWidget>("Memo1"), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(mappedInDialog.has_value());
+    QCOMPARE(mappedInDialog, std::optional(true));
 }
 
 void TestStartMemory::spellCheckerMappedAfterStart_data()

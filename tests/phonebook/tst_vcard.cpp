@@ -8,6 +8,7 @@
 
 #include "phonebook/contact_import.h"
 #include "phonebook/vcard.h"
+#include "sending/phone_number.h"
 
 using addressbook::Entry;
 
@@ -280,6 +281,20 @@ void TestVCard::duplicates_data()
                card("FN:Jana 2\r\nTEL:00421905123456\r\n") +
                card("FN:Jana 3\r\nTEL:0905 123 456\r\n")
         << QStringList{"Petr", "+420 905 123 456"} << QList<int>{1, 2, 0, 0, 0};
+    QTest::newRow("one number in every form")
+        << QStringList{"Ema", "0905 123 456"}
+        << card("FN:Ema 2\r\nTEL:+421 (0)905 123 456\r\n") +
+               card("FN:Ema 3\r\nTEL:905123456\r\nTEL:00421 905 123 456\r\n") +
+               card("FN:Ema 4\r\nTEL:(0905) 123-456\r\n")
+        << QStringList() << QList<int>{0, 3, 0, 0, 0};
+    // Written without its country code, a number is Slovak.
+    QTest::newRow("a national number is no foreign one")
+        << QStringList{"Petr", "+420 601 123 456"} << card("FN:Jozef\r\nTEL:0601 123 456\r\n")
+        << QStringList{"Jozef", "0601 123 456"} << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("Vienna, seven digits, written abroad and at home")
+        << QStringList{"Anna", "+43 1 234567"}
+        << card("FN:Anna 2\r\nTEL:0043 (0)1 234567\r\n") + card("FN:Eva\r\nTEL:+43 1 2345670\r\n")
+        << QStringList{"Eva", "+43 1 2345670"} << QList<int>{1, 1, 0, 0, 0};
     QTest::newRow("the book's single empty entry")
         << QStringList{"", ""} << card("FN:Jano\r\nTEL:0910\r\n") << QStringList{"Jano", "0910"}
         << QList<int>{1, 0, 0, 0, 0};
@@ -303,13 +318,15 @@ void TestVCard::numberKey_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("key");
     QTest::newRow("international") << "+421 900 123 456"
-                                   << "900123456";
+                                   << "+421900123456";
     QTest::newRow("national") << "0900/123-456"
-                              << "900123456";
+                              << "+421900123456";
     QTest::newRow("nine digits") << "900123456"
-                                 << "900123456";
-    QTest::newRow("short") << "16 111"
-                           << "16111";
+                                 << "+421900123456";
+    QTest::newRow("short: its digits") << "16 111"
+                                       << "16111";
+    QTest::newRow("too long: its last 9 digits") << "+421 905 123 456 789"
+                                                 << "123456789";
     QTest::newRow("no digits") << "Nezname"
                                << "Nezname";
     QTest::newRow("empty") << QString() << QString();
@@ -324,30 +341,60 @@ void TestVCard::numberKey()
 
 void TestVCard::sameNumber_data()
 {
+    QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("same");
-    QTest::newRow("same country, written apart") << "+421 905 123 456"
+    QTest::newRow("same country, written apart") << "SK"
+                                                 << "+421 905 123 456"
                                                  << "00421905123456" << true;
-    QTest::newRow("trunk prefix after the country code") << "+421 (0)905 123 456"
+    QTest::newRow("trunk prefix after the country code") << "SK"
+                                                         << "+421 (0)905 123 456"
                                                          << "+421905123456" << true;
-    QTest::newRow("national and international") << "0905 123 456"
-                                                << "+420 905 123 456" << true;
-    QTest::newRow("Czech and Slovak") << "+420 905 123 456"
+    QTest::newRow("national and international") << "SK"
+                                                << "0905 123 456"
+                                                << "+421 905 123 456" << true;
+    QTest::newRow("without the trunk prefix") << "SK"
+                                              << "905 123 456"
+                                              << "0905/123-456" << true;
+    QTest::newRow("national is Slovak, not Czech") << "SK"
+                                                   << "0905 123 456"
+                                                   << "+420 905 123 456" << false;
+    QTest::newRow("national is Czech in Czechia") << "CZ"
+                                                  << "601 123 456"
+                                                  << "+420 601 123 456" << true;
+    QTest::newRow("Czech and Slovak") << "SK"
+                                      << "+420 905 123 456"
                                       << "+421 905 123 456" << false;
-    QTest::newRow("00 and + of other countries") << "00420905123456"
+    QTest::newRow("00 and + of other countries") << "SK"
+                                                 << "00420905123456"
                                                  << "+421905123456" << false;
-    QTest::newRow("other last digits") << "+421 905 123 456"
+    QTest::newRow("other last digits") << "SK"
+                                       << "+421 905 123 456"
                                        << "+421 905 123 457" << false;
-    QTest::newRow("short numbers") << "16 111"
-                                   << "16111" << true;
+    // Not 9 digits long: the last 9 digits told these apart wrongly.
+    QTest::newRow("Vienna, seven digits, at home") << "AT"
+                                                   << "01 234567"
+                                                   << "+43 1 234567" << true;
+    QTest::newRow("Vienna and Vienna with one more digit") << "AT"
+                                                           << "+43 1 234567"
+                                                           << "+43 1 2345670" << false;
+    QTest::newRow("German mobile, eleven digits") << "DE"
+                                                  << "01512 3456789"
+                                                  << "0049 1512 3456789" << true;
+    QTest::newRow("short numbers, by their digits") << "SK"
+                                                    << "16 111"
+                                                    << "16111" << true;
 }
 
 void TestVCard::sameNumber()
 {
+    QFETCH(QString, region);
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, same);
+    phonenumber::setRegion(region);
+    const auto slovak = qScopeGuard([] { phonenumber::setRegion(u"SK"); });
     QCOMPARE(contactimport::sameNumber(first, second), same);
     QCOMPARE(contactimport::sameNumber(second, first), same);
     contactimport::NumberSet numbers;

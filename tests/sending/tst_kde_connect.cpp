@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 Q_DECLARE_METATYPE(phonenumber::Problem)
+Q_DECLARE_METATYPE(phonenumber::Doubt)
 
 namespace {
 
@@ -22,6 +23,8 @@ class TestKdeConnect : public QObject {
 private slots:
     void numbers_data();
     void numbers();
+    void regions_data();
+    void regions();
     void messageTextBreaks();
     void listsDevices();
     void sendsAsArguments();
@@ -42,67 +45,163 @@ private slots:
 
 void TestKdeConnect::numbers_data()
 {
+    using phonenumber::Doubt;
     using phonenumber::Problem;
+    QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("normalised"); // empty: refused
+    QTest::addColumn<QString>("e164"); // empty: refused
     QTest::addColumn<Problem>("problem");
-    QTest::newRow("digits") << "0903123456"
-                            << "0903123456" << Problem::None;
-    QTest::newRow("international with spaces") << "+421 903 123 456"
-                                               << "+421903123456" << Problem::None;
-    QTest::newRow("dashes, slash, brackets") << "(02) 123-45/67"
-                                             << "021234567" << Problem::None;
-    QTest::newRow("three digits") << "112"
-                                  << "112" << Problem::None;
-    QTest::newRow("trunk prefix after +421") << "+421 (0)905 123 456"
-                                             << "+421905123456" << Problem::None;
-    QTest::newRow("trunk prefix after 0044, spaced") << "0044 ( 0 ) 20 7946 0000"
-                                                     << "00442079460000" << Problem::None;
-    QTest::newRow("(0) without a country code stays") << "(0)905 123 456"
-                                                      << "0905123456" << Problem::None;
-    QTest::newRow("(0) further in stays") << "+421 905 (0)12"
-                                          << "+421905012" << Problem::None;
-    QTest::newRow("15 digits after +") << "+123 456 789 012 345"
-                                       << "+123456789012345" << Problem::None;
-    QTest::newRow("15 digits after 00") << "00123456789012345"
-                                        << "00123456789012345" << Problem::None;
-    QTest::newRow("16 digits after +") << "+1234567890123456"
-                                       << "" << Problem::TooManyDigits;
-    QTest::newRow("16 digits") << "1234567890123456"
-                               << "" << Problem::TooManyDigits;
-    QTest::newRow("two numbers run together") << "0905 123 456 / 0911 222 333"
-                                              << "" << Problem::TooManyDigits;
-    QTest::newRow("two digits") << "+12"
-                                << "" << Problem::Characters;
-    QTest::newRow("empty") << ""
-                           << "" << Problem::Empty;
-    QTest::newRow("spaces only") << "   "
-                                 << "" << Problem::Empty;
-    QTest::newRow("plus inside") << "0903+123"
-                                 << "" << Problem::Characters;
-    QTest::newRow("two plus signs") << "++421903"
-                                    << "" << Problem::Characters;
-    QTest::newRow("letters") << "0903 ABC"
-                             << "" << Problem::Characters;
-    QTest::newRow("semicolon") << "0903;112"
-                               << "" << Problem::Characters;
-    QTest::newRow("tab inside") << "0903\t123"
-                                << "" << Problem::Characters;
+    QTest::addColumn<Doubt>("doubt");
+    // Slovak mobiles in every form they are written in.
+    QTest::newRow("national") << "SK"
+                              << "0905 123 456"
+                              << "+421905123456" << Problem::None << Doubt::None;
+    QTest::newRow("without the trunk prefix") << "SK"
+                                              << "905123456"
+                                              << "+421905123456" << Problem::None << Doubt::None;
+    QTest::newRow("international") << "SK"
+                                   << "+421 905 123 456"
+                                   << "+421905123456" << Problem::None << Doubt::None;
+    QTest::newRow("00 for +") << "SK"
+                              << "00421 905 123 456"
+                              << "+421905123456" << Problem::None << Doubt::None;
+    QTest::newRow("trunk prefix after +421") << "SK"
+                                             << "+421 (0)905 123 456"
+                                             << "+421905123456" << Problem::None << Doubt::None;
+    QTest::newRow("dashes, slash, brackets") << "SK"
+                                             << "(0905) 123-45/6"
+                                             << "+421905123456" << Problem::None << Doubt::None;
     // Pasted from a web page: no-break, narrow no-break and thin spaces.
-    QTest::newRow("Unicode spaces") << QString::fromUtf8("+421\u00a0905\u202f123\u2009456\u00a0")
-                                    << "+421905123456" << Problem::None;
+    QTest::newRow("Unicode spaces")
+        << "SK" << QString::fromUtf8("+421\u00a0905\u202f123\u2009456\u00a0") << "+421905123456"
+        << Problem::None << Doubt::None;
     QTest::newRow("no-break spaces around the trunk prefix")
-        << QString::fromUtf8("+421\u00a0(0)\u00a0905 123 456") << "+421905123456" << Problem::None;
+        << "SK" << QString::fromUtf8("+421\u00a0(0)\u00a0905 123 456") << "+421905123456"
+        << Problem::None << Doubt::None;
+    // Other countries, written at home and abroad.
+    QTest::newRow("Czech mobile") << "SK"
+                                  << "+420 601 123 456"
+                                  << "+420601123456" << Problem::None << Doubt::None;
+    QTest::newRow("Czech mobile at home") << "CZ"
+                                          << "601 123 456"
+                                          << "+420601123456" << Problem::None << Doubt::None;
+    QTest::newRow("German mobile, eleven digits")
+        << "SK"
+        << "+49 1512 3456789"
+        << "+4915123456789" << Problem::None << Doubt::None;
+    QTest::newRow("German mobile at home") << "DE"
+                                           << "01512 3456789"
+                                           << "+4915123456789" << Problem::None << Doubt::None;
+    QTest::newRow("Austrian mobile") << "SK"
+                                     << "0043 664 1234567"
+                                     << "+436641234567" << Problem::None << Doubt::None;
+    QTest::newRow("trunk prefix after 0043, spaced")
+        << "SK"
+        << "0043 ( 0 ) 664 1234567"
+        << "+436641234567" << Problem::None << Doubt::None;
+    QTest::newRow("US number, mobile or landline")
+        << "SK"
+        << "+1 650 253 0000"
+        << "+16502530000" << Problem::None << Doubt::None;
+    // Numbers an SMS may not reach: asked about.
+    QTest::newRow("Slovak landline") << "SK"
+                                     << "02/5930 1111"
+                                     << "+421259301111" << Problem::None << Doubt::FixedLine;
+    QTest::newRow("a digit missing") << "SK"
+                                     << "0905 12 345"
+                                     << "+421090512345" << Problem::None << Doubt::NotValid;
+    QTest::newRow("toll-free") << "SK"
+                               << "0800 123 456"
+                               << "+421800123456" << Problem::None << Doubt::TollFree;
+    QTest::newRow("premium rate") << "SK"
+                                  << "+421 900 123 456"
+                                  << "+421900123456" << Problem::None << Doubt::PremiumRate;
+    QTest::newRow("shared cost") << "SK"
+                                 << "0850 111 222"
+                                 << "+421850111222" << Problem::None << Doubt::SharedCost;
+    QTest::newRow("Slovak mobile range, Czech premium")
+        << "SK"
+        << "+420 905 123 456"
+        << "+420905123456" << Problem::None << Doubt::PremiumRate;
+    // No number at all.
+    QTest::newRow("short number") << "SK"
+                                  << "112"
+                                  << "" << Problem::TooShort << Doubt::None;
+    QTest::newRow("short international") << "SK"
+                                         << "+421 2 1234"
+                                         << "" << Problem::TooShort << Doubt::None;
+    QTest::newRow("one digit too many") << "SK"
+                                        << "0905 123 4567"
+                                        << "" << Problem::TooLong << Doubt::None;
+    QTest::newRow("no such country") << "SK"
+                                     << "+999 123 456"
+                                     << "" << Problem::InvalidCountryCode << Doubt::None;
+    QTest::newRow("16 digits") << "SK"
+                               << "+1234567890123456"
+                               << "" << Problem::TooManyDigits << Doubt::None;
+    QTest::newRow("two numbers run together") << "SK"
+                                              << "0905 123 456 / 0911 222 333"
+                                              << "" << Problem::TooManyDigits << Doubt::None;
+    QTest::newRow("two digits") << "SK"
+                                << "+12"
+                                << "" << Problem::Characters << Doubt::None;
+    QTest::newRow("empty") << "SK"
+                           << ""
+                           << "" << Problem::Empty << Doubt::None;
+    QTest::newRow("spaces only") << "SK"
+                                 << "   "
+                                 << "" << Problem::Empty << Doubt::None;
+    QTest::newRow("plus inside") << "SK"
+                                 << "0903+123"
+                                 << "" << Problem::Characters << Doubt::None;
+    QTest::newRow("two plus signs") << "SK"
+                                    << "++421903"
+                                    << "" << Problem::Characters << Doubt::None;
+    QTest::newRow("letters") << "SK"
+                             << "0903 ABC"
+                             << "" << Problem::Characters << Doubt::None;
+    QTest::newRow("semicolon") << "SK"
+                               << "0903;112"
+                               << "" << Problem::Characters << Doubt::None;
+    QTest::newRow("tab inside") << "SK"
+                                << "0903\t123"
+                                << "" << Problem::Characters << Doubt::None;
 }
 
 void TestKdeConnect::numbers()
 {
+    QFETCH(QString, region);
     QFETCH(QString, typed);
-    QFETCH(QString, normalised);
+    QFETCH(QString, e164);
     QFETCH(phonenumber::Problem, problem);
+    QFETCH(phonenumber::Doubt, doubt);
+    phonenumber::setRegion(region);
     const phonenumber::Checked checked = phonenumber::checked(typed);
-    QCOMPARE(checked.number, normalised);
+    phonenumber::setRegion(u"SK");
     QCOMPARE(checked.problem, problem);
+    QCOMPARE(checked.number, e164);
+    QCOMPARE(checked.doubt, doubt);
+    QCOMPARE(checked.byPlan, !e164.isEmpty());
+}
+
+void TestKdeConnect::regions_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("region");
+    QTest::newRow("Slovakia") << "SK" << true;
+    QTest::newRow("small letters") << "cz" << true;
+    QTest::newRow("no such country") << "XY" << false;
+    QTest::newRow("three letters") << "SVK" << false;
+    QTest::newRow("a number") << "42" << false;
+    QTest::newRow("accented") << QString::fromUtf8("SÁ") << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestKdeConnect::regions()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, region);
+    QCOMPARE(phonenumber::isRegion(code), region);
 }
 
 void TestKdeConnect::messageTextBreaks()

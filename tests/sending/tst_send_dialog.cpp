@@ -5,6 +5,7 @@
 #include "kde_connect_stand_in.h"
 
 #include "editor/modal_answers.h"
+#include "sending/phone_number.h"
 #include "sending/send_dialog.h"
 
 #include <QComboBox>
@@ -21,6 +22,8 @@ private slots:
     void offersPhonesLastUsedFirst();
     void numbers_data();
     void numbers();
+    void doubtfulNumbersAsked_data();
+    void doubtfulNumbersAsked();
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void costAskedAboveThreeSms_data();
@@ -61,6 +64,7 @@ void TestSendDialog::init()
 
 void TestSendDialog::cleanup()
 {
+    phonenumber::setRegion(u"SK");
     sentThrough.reset();
     dialog.reset();
     standIn.reset();
@@ -107,41 +111,87 @@ void TestSendDialog::offersPhonesLastUsedFirst()
 
 void TestSendDialog::numbers_data()
 {
+    QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent"); // empty: refused
     QTest::addColumn<QString>("says");
-    QTest::newRow("trunk prefix dropped") << "+421 (0)905 123 456"
-                                          << "+421905123456"
-                                          << "Správa bola odovzdaná";
-    QTest::newRow("slash inside one number") << "0905/123 456"
-                                             << "0905123456"
-                                             << "Správa bola odovzdaná";
+    const QString handedOver = QStringLiteral("Správa bola odovzdaná");
+    QTest::newRow("Slovak mobile, national") << "SK"
+                                             << "0905 123 456"
+                                             << "+421905123456" << handedOver;
+    QTest::newRow("Slovak mobile, international") << "SK"
+                                                  << "+421 905 123 456"
+                                                  << "+421905123456" << handedOver;
+    QTest::newRow("Slovak mobile, 00") << "SK"
+                                       << "00421 905 123 456"
+                                       << "+421905123456" << handedOver;
+    QTest::newRow("trunk prefix dropped") << "SK"
+                                          << "+421 (0)905 123 456"
+                                          << "+421905123456" << handedOver;
+    QTest::newRow("slash inside one number") << "SK"
+                                             << "0905/123 456"
+                                             << "+421905123456" << handedOver;
+    QTest::newRow("Czech mobile") << "SK"
+                                  << "+420 601 123 456"
+                                  << "+420601123456" << handedOver;
+    QTest::newRow("Czech mobile, region Czechia") << "CZ"
+                                                  << "601 123 456"
+                                                  << "+420601123456" << handedOver;
+    QTest::newRow("German mobile") << "SK"
+                                   << "+49 1512 3456789"
+                                   << "+4915123456789" << handedOver;
+    QTest::newRow("Austrian mobile") << "SK"
+                                     << "+43 664 1234567"
+                                     << "+436641234567" << handedOver;
+    QTest::newRow("US number") << "SK"
+                               << "+1 650 253 0000"
+                               << "+16502530000" << handedOver;
+    QTest::newRow("short number") << "SK"
+                                  << "112"
+                                  << ""
+                                  << "Číslo je príliš krátke.";
+    QTest::newRow("long number") << "SK"
+                                 << "0905 123 4567"
+                                 << ""
+                                 << "Číslo je príliš dlhé.";
+    QTest::newRow("no such country") << "SK"
+                                     << "+999 123 456"
+                                     << ""
+                                     << "Neznáma predvoľba krajiny.";
     QTest::newRow("two numbers run together")
+        << "SK"
         << "0905 123 456 / 0911 222 333"
         << ""
         << "Telefónne číslo má viac ako 15 číslic. Zadajte iba jedno číslo.";
-    QTest::newRow("empty") << ""
+    QTest::newRow("empty") << "SK"
+                           << ""
                            << ""
                            << "Zadajte telefónne číslo príjemcu.";
-    QTest::newRow("spaces only") << "  "
+    QTest::newRow("spaces only") << "SK"
+                                 << "  "
                                  << ""
                                  << "Zadajte telefónne číslo príjemcu.";
-    QTest::newRow("letters in the number") << "0903 abc"
+    QTest::newRow("letters in the number") << "SK"
+                                           << "0903 abc"
                                            << ""
                                            << "Telefónne číslo môže obsahovať iba číslice";
-    QTest::newRow("two digits") << "+12"
+    QTest::newRow("two digits") << "SK"
+                                << "+12"
                                 << ""
                                 << "Telefónne číslo môže obsahovať iba číslice";
-    QTest::newRow("a second plus") << "+421+903"
+    QTest::newRow("a second plus") << "SK"
+                                   << "+421+903"
                                    << ""
                                    << "Telefónne číslo môže obsahovať iba číslice";
 }
 
 void TestSendDialog::numbers()
 {
+    QFETCH(QString, region);
     QFETCH(QString, typed);
     QFETCH(QString, sent);
     QFETCH(QString, says);
+    phonenumber::setRegion(region);
     open(typed, "Ahoj");
     clickSendAndWait();
     QVERIFY2(status().startsWith(says), qPrintable(status()));
@@ -151,6 +201,49 @@ void TestSendDialog::numbers()
     } else {
         QCOMPARE(lastCall,
                  (QStringList{"--device", "abc123", "--destination", sent, "--send-sms", "Ahoj"}));
+    }
+}
+
+void TestSendDialog::doubtfulNumbersAsked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("landline") << "02/5930 1111"
+                              << "+421259301111"
+                              << "02/5930 1111 je pevná linka: SMS tam nemusí prísť.\n\n"
+                                 "Poslať SMS aj na toto číslo?";
+    QTest::newRow("a digit missing")
+        << "0905 12 345"
+        << "+421090512345"
+        << "0905 12 345 nepatrí do žiadneho rozsahu čísel, ktorý Zelvik pozná: SMS tam nemusí "
+           "prísť.\n\nPoslať SMS aj na toto číslo?";
+}
+
+void TestSendDialog::doubtfulNumbersAsked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(QString, question);
+    for (const QString& answer : {QStringLiteral("&No"), QStringLiteral("&Yes")}) {
+        open(typed, "Ahoj");
+        const qsizetype callsBefore = standIn->calls().size();
+        ModalAnswers answers;
+        const auto asked = answers.expectBox(answer);
+        clickSendAndWait();
+        QCOMPARE(asked->text, question);
+        QCOMPARE(asked->defaultButton, QStringLiteral("&No"));
+        if (answer == u"&No") {
+            QCOMPARE(standIn->calls().size(), callsBefore);
+            QCOMPARE(status(), QStringLiteral("Nič nebolo poslané."));
+            // Left typed, to be mended.
+            QCOMPARE(find<QLineEdit>("sendNumberEdit")->text(), typed);
+        } else {
+            QCOMPARE(standIn->calls().last(), (QStringList{"--device", "abc123", "--destination",
+                                                           sent, "--send-sms", "Ahoj"}));
+        }
+        QCOMPARE(answers.unexpected, QStringList());
+        dialog->hide();
     }
 }
 
