@@ -212,9 +212,14 @@ void RecipientList::offerRetry()
             item->setData(NameColumn, Qt::CheckStateRole, QVariant());
             continue;
         }
+        // Still waiting, it was left out of the round unticked: it stays so.
+        const bool leftOut = state == SendRound::State::Waiting &&
+                             item->flags().testFlag(Qt::ItemIsUserCheckable) &&
+                             item->checkState(NameColumn) != Qt::Checked;
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(NameColumn,
-                            state == SendRound::State::TimedOut ? Qt::Unchecked : Qt::Checked);
+        item->setCheckState(NameColumn, state == SendRound::State::TimedOut || leftOut
+                                            ? Qt::Unchecked
+                                            : Qt::Checked);
         item->setToolTip(NameColumn, state == SendRound::State::TimedOut ? kMayHaveGot : QString());
     }
     viewport()->update();

@@ -6,6 +6,7 @@
 
 #include "gateways/settings_file.h"
 #include "phonebook/address_book_io.h"
+#include "sending/phone_number.h"
 #include "toolkit/memo.h"
 #include "toolkit/profile.h"
 #include "toolkit/string_grid.h"
@@ -35,6 +36,7 @@ private slots:
     void init() { fixture = std::make_unique<ProgramFixture>(); }
     void cleanup()
     {
+        phonenumber::setRegion(u"SK");
         Profile::setSaveFaultForTests({});
         addressbook::setFaultForTests({});
         fixture.reset();
@@ -65,6 +67,8 @@ private slots:
     void smsSwitchWrittenAtOk();
     void sectionsInTheirOrder_data();
     void sectionsInTheirOrder();
+    void numberRegion_data();
+    void numberRegion();
 
 private:
     void close() { QTest::mouseClick(control<SpeedButton>("SBEND"), Qt::LeftButton); }
@@ -906,4 +910,50 @@ void TestSettingsFile::sectionsInTheirOrder()
 }
 
 ZELVIK_TEST(TestSettingsFile)
+void TestSettingsFile::numberRegion_data()
+{
+    QTest::addColumn<QByteArray>("section"); // empty: none
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QString>("told"); // the box at start; empty: none
+    const QString slovak = QStringLiteral(" (čakajú sa dve písmená kódu krajiny, napríklad SK "
+                                          "alebo CZ). Čísla bez predvoľby krajiny sa čítajú ako "
+                                          "slovenské.");
+    QTest::newRow("absent") << QByteArray() << "SK" << QString();
+    QTest::newRow("Czechia") << QByteArray("[numbers]\r\nregion=CZ\r\n") << "CZ" << QString();
+    QTest::newRow("small letters") << QByteArray("[numbers]\r\nregion=at\r\n") << "AT" << QString();
+    QTest::newRow("empty") << QByteArray("[numbers]\r\nregion=\r\n") << "SK" << QString();
+    QTest::newRow("no such country")
+        << QByteArray("[numbers]\r\nregion=XY\r\n") << "SK"
+        << QStringLiteral("V súbore zelvik.ini je v časti [numbers] neplatná krajina region=XY") +
+               slovak;
+    QTest::newRow("a country's name")
+        << QByteArray("[numbers]\r\nregion=Slovensko\r\n") << "SK"
+        << QStringLiteral("V súbore zelvik.ini je v časti [numbers] neplatná krajina "
+                          "region=Slovensko") +
+               slovak;
+}
+
+void TestSettingsFile::numberRegion()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QString, region);
+    QFETCH(QString, told);
+    const QByteArray file = kTwoPages + section;
+    fixture->writeFile("zelvik.ini", file);
+    ModalAnswers answers;
+    std::shared_ptr<SeenBox> seen;
+    if (!told.isEmpty())
+        seen = answers.expectBox("OK");
+    fixture->start();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected, QStringList());
+    if (seen)
+        QCOMPARE(seen->text, told);
+    QCOMPARE(phonenumber::region(), region);
+    // Set by hand only: a close that writes the settings keeps it as it was.
+    runActions({"top"});
+    close();
+    QCOMPARE(fixture->readFile("zelvik.ini"), withLine(file, "top=true", "top=false"));
+}
+
 #include "tst_settings_file.moc"

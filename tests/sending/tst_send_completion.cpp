@@ -35,7 +35,7 @@ const QList<std::pair<const char*, const char*>> kPhoneCards = {
     {"a.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Štefan Horváth\r\n"
               "TEL;TYPE=cell:+421 905 111 222\r\nEND:VCARD\r\n"},
     {"b.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jana Kováčová\r\nTEL;TYPE=cell:0907 333 444\r\n"
-              "TEL;TYPE=work:02/5555 6666\r\nTEL;TYPE=work,fax:02/5555 7777\r\nEND:VCARD\r\n"},
+              "TEL;TYPE=work:0908 555 666\r\nTEL;TYPE=work,fax:02/5555 7777\r\nEND:VCARD\r\n"},
     {"c.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Peťo\r\nTEL;TYPE=cell:+421903123456\r\n"
               "END:VCARD\r\n"},
 };
@@ -164,16 +164,16 @@ void TestSendCompletion::chosenNameSends_data()
     // No SMS reaches a fax: neither the book's nor the phone's is offered.
     QTest::newRow("book entry, its fax left out")
         << "eva" << QStringList{QString::fromUtf8("Eva Malá — 0911 222 333")} << 1 << "0911 222 333"
-        << QString::fromUtf8("Eva Malá") << "0911222333";
+        << QString::fromUtf8("Eva Malá") << "+421911222333";
     QTest::newRow("second number of a contact, part of the surname in capitals")
         << QString::fromUtf8("KOVÁČ")
         << QStringList{QString::fromUtf8("Jana Kováčová (mobil) — 0907 333 444"),
-                       QString::fromUtf8("Jana Kováčová (práca) — 02/5555 6666")}
-        << 2 << "02/5555 6666" << QString::fromUtf8("Jana Kováčová (práca)") << "0255556666";
+                       QString::fromUtf8("Jana Kováčová (práca) — 0908 555 666")}
+        << 2 << "0908 555 666" << QString::fromUtf8("Jana Kováčová (práca)") << "+421908555666";
     // The phone's copy of a number in the book is not offered again.
     QTest::newRow("address book entry, the phone's duplicate left out")
         << "pe" << QStringList{QString::fromUtf8("Peter Novák — 0903 123 456")} << 1
-        << "0903 123 456" << QString::fromUtf8("Peter Novák") << "0903123456";
+        << "0903 123 456" << QString::fromUtf8("Peter Novák") << "+421903123456";
 }
 
 void TestSendCompletion::chosenNameSends()

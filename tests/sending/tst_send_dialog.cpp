@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 class TestSendDialog : public QObject {
     Q_OBJECT
@@ -24,6 +25,9 @@ private slots:
     void numbers();
     void doubtfulNumbersAsked_data();
     void doubtfulNumbersAsked();
+    void doubtfulRowsLeftOut();
+    void sameNumberListedOnce_data();
+    void sameNumberListedOnce();
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void costAskedAboveThreeSms_data();
@@ -245,6 +249,68 @@ void TestSendDialog::doubtfulNumbersAsked()
         QCOMPARE(answers.unexpected, QStringList());
         dialog->hide();
     }
+}
+
+void TestSendDialog::doubtfulRowsLeftOut()
+{
+    open(QString(), "Ahoj");
+    auto* numberEdit = find<QLineEdit>("sendNumberEdit");
+    for (const char* number : {"0905 111 222", "02/5930 1111", "0905 12 345"}) {
+        numberEdit->setText(number);
+        QTest::mouseClick(find<QPushButton>("sendAddButton"), Qt::LeftButton);
+    }
+    // Typed, a mobile goes without a question.
+    numberEdit->setText("0911 222 333");
+    ModalAnswers answers;
+    const auto asked = answers.expectBox("&No");
+    clickSendAndWait();
+    QCOMPARE(asked->text,
+             QStringLiteral("02/5930 1111 je pevná linka: SMS tam nemusí prísť.\n"
+                            "0905 12 345 nepatrí do žiadneho rozsahu čísel, ktorý Zelvik pozná: "
+                            "SMS tam nemusí prísť.\n\nPoslať SMS aj na tieto čísla?"));
+    QStringList destinations;
+    for (const QStringList& call : standIn->calls())
+        if (call.size() > 3 && call[2] == u"--destination")
+            destinations << call[3];
+    QCOMPARE(destinations, (QStringList{"+421905111222", "+421911222333"}));
+    // Unticked, the user's to tick again: the next "Poslať" has no one to ask about.
+    auto* list = find<QTreeWidget>("sendRecipientList");
+    QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    QCOMPARE(list->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    QCOMPARE(answers.unexpected, QStringList());
+}
+
+void TestSendDialog::sameNumberListedOnce_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("national and international") << "0905 123 456"
+                                                << "+421 (0)905 123 456" << true;
+    QTest::newRow("00 and without the trunk prefix") << "00421 905 123 456"
+                                                     << "905123456" << true;
+    QTest::newRow("Czech and Slovak") << "+420 601 123 456"
+                                      << "+421 601 123 456" << false;
+    QTest::newRow("national is Slovak") << "+420 905 123 456"
+                                        << "0905 123 456" << false;
+}
+
+void TestSendDialog::sameNumberListedOnce()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    open(QString(), "Ahoj");
+    auto* numberEdit = find<QLineEdit>("sendNumberEdit");
+    for (const QString& number : {first, second}) {
+        numberEdit->setText(number);
+        QTest::mouseClick(find<QPushButton>("sendAddButton"), Qt::LeftButton);
+    }
+    auto* list = find<QTreeWidget>("sendRecipientList");
+    QCOMPARE(list->topLevelItemCount(), same ? 1 : 2);
+    QCOMPARE(status(),
+             same ? QStringLiteral("Číslo %1 už je medzi príjemcami: %2.").arg(second, first)
+                  : QString());
 }
 
 void TestSendDialog::refusedBeforeAnythingRuns_data()

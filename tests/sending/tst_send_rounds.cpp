@@ -19,9 +19,15 @@ namespace {
 
 const QStringList kList = {"--list-available", "--id-name-only"};
 
+// A Slovak number typed at home, as KDE Connect gets it.
+QString handedOverForm(const QString& national)
+{
+    return QStringLiteral("+421") + national.mid(1);
+}
+
 QStringList sendTo(const QString& number)
 {
-    return {"--device", "abc123", "--destination", number, "--send-sms", "Ahoj"};
+    return {"--device", "abc123", "--destination", handedOverForm(number), "--send-sms", "Ahoj"};
 }
 
 const QString kA = QStringLiteral("0901111111");
@@ -199,7 +205,8 @@ void TestSendRounds::rounds()
         add(number);
     field()->setText(left);
     for (const QString& answer : answers)
-        standIn->answerSendsTo(answer.section(u'=', 0, 0), answer.section(u'=', 1).toLatin1());
+        standIn->answerSendsTo(handedOverForm(answer.section(u'=', 0, 0)),
+                               answer.section(u'=', 1).toLatin1());
 
     QSignalSpy sentThrough(dialog.get(), &SendDialog::sentThrough);
     ModalAnswers none;
@@ -212,7 +219,7 @@ void TestSendRounds::rounds()
     }
     waitForRoundEnd();
     if (then == u"retry") {
-        standIn->answerSendsTo(kB, "ok");
+        standIn->answerSendsTo(handedOverForm(kB), "ok");
         clickSend();
         waitForRoundEnd();
     }
@@ -279,7 +286,7 @@ void TestSendRounds::handedOverNeverAgain()
     open();
     add(kA);
     add(kB);
-    standIn->answerSendsTo(kB, "exit3");
+    standIn->answerSendsTo(handedOverForm(kB), "exit3");
     clickSend();
     waitForRoundEnd();
     const auto calls = standIn->calls();
@@ -324,8 +331,8 @@ void TestSendRounds::closingAsksWhileSomeAreUnreached()
     add(kA);
     add(kB);
     add(kC);
-    standIn->answerSendsTo(kB, "exit3");
-    standIn->answerSendsTo(kC, "hang");
+    standIn->answerSendsTo(handedOverForm(kB), "exit3");
+    standIn->answerSendsTo(handedOverForm(kC), "hang");
     clickSend();
     waitForRoundEnd();
     ModalAnswers answers;
@@ -379,7 +386,7 @@ void TestSendRounds::closingDuringRoundStopsItFirst()
     open();
     for (const QString& number : {kA, kB, kC, QStringLiteral("0904444444")})
         add(number);
-    standIn->answerSendsTo(waiting, "wait");
+    standIn->answerSendsTo(handedOverForm(waiting), "wait");
     ModalAnswers answers;
     answers.expectBox("&Yes"); // the cost of four SMS
     clickSend();
@@ -514,7 +521,7 @@ void TestSendRounds::longFailureShownInFull()
     // One recipient: the status, shortened.
     open();
     add(kA);
-    standIn->answerSendsTo(kA, "longerror");
+    standIn->answerSendsTo(handedOverForm(kA), "longerror");
     clickSend();
     waitForRoundEnd();
     const QString shownDetail = status().section(QStringLiteral("Podrobnosti: "), 1);
@@ -572,7 +579,7 @@ void TestSendRounds::sendKilledMayHaveGone()
     open();
     add(kA);
     add(kB);
-    standIn->answerSendsTo(kA, death);
+    standIn->answerSendsTo(handedOverForm(kA), death);
     clickSend();
     waitForRoundEnd();
     // As a time-out: it may have handed the message over before it died.

@@ -129,7 +129,7 @@ void TestSendToSeveral::start(const QString& text)
     fixture->start();
     control<Memo>("Memo1")->loadText(text);
     // The editor's own number is not one of the recipients.
-    control<QLineEdit>("Edit1")->setText("0999 999 999");
+    control<QLineEdit>("Edit1")->setText("0918 999 999");
     QTest::mouseClick(control<SpeedButton>("SpeedButton3"), Qt::LeftButton);
     QVERIFY(grid()->isVisible());
 }
@@ -194,9 +194,9 @@ void TestSendToSeveral::sendToSelectedRows()
     QCOMPARE(seen.number, QString());
     QCOMPARE(seen.status, QString::fromUtf8("Správa bola odovzdaná KDE Connect na odoslanie cez "
                                             "telefón Pixel 7 všetkým 3 príjemcom."));
-    QCOMPARE(standIn->calls(),
-             (QList<QStringList>{kList, kList, sendTo("0903123456", "Ahoj"),
-                                 sendTo("0911222333", "Ahoj"), sendTo("+421905000111", "Ahoj")}));
+    QCOMPARE(standIn->calls(), (QList<QStringList>{kList, kList, sendTo("+421903123456", "Ahoj"),
+                                                   sendTo("+421911222333", "Ahoj"),
+                                                   sendTo("+421905000111", "Ahoj")}));
     // The marks went with the send.
     QCOMPARE(grid()->markedRows(), QList<int>());
 }
@@ -290,7 +290,7 @@ void TestSendToSeveral::focusBackAfterClosingPartlySent()
     QTest::mouseClick(control<QWidget>("BitBtn2"), Qt::LeftButton); // back to the editor
     memo->setFocus();
     QCOMPARE(QApplication::focusWidget(), memo);
-    standIn->answerSendsTo("0999999999", "exit3");
+    standIn->answerSendsTo("+421918999999", "exit3");
     bool asked = false;
     whenModal([&](QWidget* dialog) {
         auto* field = inDialog<QLineEdit>(dialog, "sendNumberEdit");
@@ -348,8 +348,8 @@ void TestSendToSeveral::longTextToSeveralAsksForTheTotal()
         QCOMPARE(seen.recipients,
                  (QStringList{QString::fromUtf8("Peter Novák, 0903 123 456: Odovzdaná"),
                               QString::fromUtf8("Eva Malá, 0911 222 333: Odovzdaná")}));
-        QCOMPARE(standIn->calls(), (QList<QStringList>{kList, kList, sendTo("0903123456", text),
-                                                       sendTo("0911222333", text)}));
+        QCOMPARE(standIn->calls(), (QList<QStringList>{kList, kList, sendTo("+421903123456", text),
+                                                       sendTo("+421911222333", text)}));
     }
 }
 
