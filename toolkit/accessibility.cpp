@@ -7,6 +7,7 @@
 #include "string_grid.h"
 
 #include <QAccessibleWidget>
+#include <QMetaClassInfo>
 
 namespace {
 
@@ -98,12 +99,16 @@ protected:
 };
 
 // A window built on a plain widget would be a "filler" to screen readers,
-// which then take no focus change in it for the active window's.
+// which then take no focus change in it for the active window's. Only a
+// class that asks for it is one: Qt's own top-levels on a plain widget (a
+// menu) have interfaces of their own, which ours would hide.
 bool isPlainWindow(const QString& className, const QWidget* widget)
 {
     const QMetaObject* type = widget->metaObject();
+    const int asked = type->indexOfClassInfo(kWindowClassInfo);
     return widget->isWindow() && className == QLatin1String(type->className()) &&
-           type->superClass() == &QWidget::staticMetaObject;
+           type->superClass() == &QWidget::staticMetaObject && asked >= type->classInfoOffset() &&
+           qstrcmp(type->classInfo(asked).value(), "true") == 0;
 }
 
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)

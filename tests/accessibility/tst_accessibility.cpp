@@ -3,6 +3,7 @@
 // actions and announcements.
 
 #include "program_fixture.h"
+#include "sending/recipient_list.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessible_grid.h"
 #include "toolkit/spin_edit.h"
@@ -10,7 +11,12 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <climits>
 
@@ -106,10 +112,17 @@ private slots:
     void onlyTheFocusedControlReportsFocus_data();
     void onlyTheFocusedControlReportsFocus();
     void gridCellsFollowTheGrid();
+    void gridMarksAreSelectedRows();
     void spinFieldsReportTheirValues_data();
     void spinFieldsReportTheirValues();
     void actionsDoWhatClicksDo();
     void changingTextsAreNotifications();
+    void infoViewTakesTheFocus();
+    void contextMenusListTheirItems_data();
+    void contextMenusListTheirItems();
+    void recipientTicksAreCheckBoxes();
+    void ctrlTabLeavesTheGrid_data();
+    void ctrlTabLeavesTheGrid();
 
 private:
     void showView(const char* name);
@@ -264,12 +277,13 @@ void TestAccessibility::gridCellsFollowTheGrid()
              QStringLiteral("Telefon "));
     QCOMPARE(focusedCells(table), QStringList{texts[0]});
     QCOMPARE(iface->focusChild(), table->cellAt(0, 0));
-    QVERIFY(table->cellAt(0, 0)->tableCellInterface()->isSelected());
+    // The current cell is focused, not selected: only marks are.
+    QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
 
     QTest::keyClick(grid, Qt::Key_Tab);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(focusedCells(table), QStringList{texts[3]});
-    QVERIFY(table->cellAt(1, 1)->tableCellInterface()->isSelected());
+    QVERIFY(!table->cellAt(1, 1)->state().selected);
     QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
 
     // The focus elsewhere: the current cell is no longer focused.
@@ -284,6 +298,42 @@ void TestAccessibility::gridCellsFollowTheGrid()
     QAccessibleInterface* gone = QAccessible::accessibleInterface(last);
     QVERIFY(!gone || !gone->isValid());
     QVERIFY(!table->cellAt(1, 1));
+}
+
+void TestAccessibility::gridMarksAreSelectedRows()
+{
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(4);
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    QAccessibleTableInterface* table = accessible(grid)->tableInterface();
+    QCOMPARE(table->selectedRowCount(), 0);
+
+    // Moving the current cell selects nothing.
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(table->selectedCellCount(), 0);
+    QVERIFY(!table->cellAt(1, 1)->state().selected);
+
+    // Ctrl+Space marks the current row, all of it; the events screen readers
+    // hear of it are checked through the real stack (screen_reader.py).
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(table->selectedRows(), QList<int>{1});
+    QVERIFY(table->isRowSelected(1));
+    QVERIFY(table->cellAt(1, 1)->state().selected);
+    QVERIFY(table->cellAt(1, 1)->state().focused);
+    QCOMPARE(table->selectedCellCount(), 2);
+    QVERIFY(!table->cellAt(0, 0)->state().selected);
+
+    // Shift+click marks the rows from it; a plain click clears them all.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(table->selectedRows(), (QList<int>{1, 2}));
+    QVERIFY(table->cellAt(2, 0)->state().selected);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    QCOMPARE(table->selectedRowCount(), 0);
+    QVERIFY(!table->cellAt(0, 0)->state().selected);
 }
 
 void TestAccessibility::spinFieldsReportTheirValues_data()
@@ -362,6 +412,187 @@ void TestAccessibility::changingTextsAreNotifications()
         QCOMPARE(iface->role(), QAccessible::Notification);
         QCOMPARE(iface->text(QAccessible::Name), notice->text());
     }
+}
+
+void TestAccessibility::infoViewTakesTheFocus()
+{
+    auto* memo = control<QWidget>("Memo1");
+    QTRY_VERIFY(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_F1);
+    auto* description = control<QPlainTextEdit>("Memo2");
+    QCOMPARE(QApplication::focusWidget(), description);
+    QAccessibleInterface* focused = accessible(description);
+    QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("O programe"));
+    QVERIFY(focused->state().focused);
+    // Read with the view's name: the nearest named group above it.
+    QAccessibleInterface* group = focused->parent();
+    while (group &&
+           (group->role() != QAccessible::Grouping || group->text(QAccessible::Name).isEmpty()))
+        group = group->parent();
+    QVERIFY(group);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Info"));
+
+    // Typed keys change nothing, and Esc and Enter press no button there.
+    const QString text = programWindow()->editorView()->text();
+    QTest::keyClicks(description, QStringLiteral("xy"));
+    QTest::keyClick(description, Qt::Key_Escape);
+    QTest::keyClick(description, Qt::Key_Return);
+    QCOMPARE(programWindow()->editorView()->text(), text);
+    QCOMPARE(description->toPlainText().contains(u"xy"), false);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Info o programe a autorovi "));
+    QCOMPARE(QApplication::focusWidget(), description);
+
+    // Tab goes on to "Ok", which takes the view back to the message.
+    QTest::keyClick(description, Qt::Key_Tab);
+    auto* okButton = control<QPushButton>("btnOkinfo");
+    QCOMPARE(QApplication::focusWidget(), okButton);
+    QTest::keyClick(okButton, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+}
+
+void TestAccessibility::contextMenusListTheirItems_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("text area") << QStringLiteral("Memo1") << QStringLiteral("Bez diakritiky");
+    QTest::newRow("grid") << QStringLiteral("StringGrid1") << QStringLiteral("Poslať vybraným…");
+    QTest::newRow("recipient list")
+        << QStringLiteral("sendRecipientList") << QStringLiteral("Odstrániť z príjemcov");
+}
+
+void TestAccessibility::contextMenusListTheirItems()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, item);
+    SendDialog sendDialog;
+    QWidget* widget = owner == u"sendRecipientList" ? sendDialog.findChild<QWidget*>(owner)
+                                                    : control<QWidget>(qPrintable(owner));
+    if (owner == u"StringGrid1")
+        showView("address book");
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList items;
+    QStringList expectedItems;
+    // Read while it is open, then closed as Esc closes it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAccessibleInterface* iface = accessible(menu);
+        role = iface->role();
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (iface->child(i)->role() == QAccessible::MenuItem)
+                items << iface->child(i)->text(QAccessible::Name);
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                expectedItems << action->text().remove(u'&');
+        menu->close();
+    });
+    QContextMenuEvent opening(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                              widget->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(widget, &opening);
+    QCOMPARE(role, QAccessible::PopupMenu);
+    QVERIFY(items.contains(item));
+    QCOMPARE(items, expectedItems);
+}
+
+void TestAccessibility::recipientTicksAreCheckBoxes()
+{
+    SendDialog sendDialog;
+    auto* list = sendDialog.findChild<RecipientList*>(QStringLiteral("sendRecipientList"));
+    list->add(QStringLiteral("Ján"), QStringLiteral("0905 111 222"), QStringLiteral("0905111222"));
+    list->add(QString(), QStringLiteral("0911 333 444"), QStringLiteral("0911333444"));
+    list->add(QStringLiteral("Eva"), QStringLiteral("0944 555 666"), QStringLiteral("0944555666"));
+    sendDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sendDialog));
+    QAccessibleInterface* iface = accessible(list);
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(iface->childCount(), 3);
+    // Before a round: plain items, nothing to tick.
+    QCOMPARE(iface->child(0)->role(), QAccessible::ListItem);
+    QVERIFY(!iface->child(0)->state().checkable);
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("0911 333 444, Čaká"));
+
+    list->setState(0, SendRound::State::Failed, QStringLiteral("odmietnuté"),
+                   QStringLiteral("Telefón správu odmietol."));
+    list->setState(1, SendRound::State::TimedOut);
+    list->setState(2, SendRound::State::HandedOver);
+    list->offerRetry();
+    QAccessibleInterface* failed = iface->child(0);
+    QCOMPARE(failed->role(), QAccessible::CheckBox);
+    QCOMPARE(failed->text(QAccessible::Name),
+             QStringLiteral("Ján, 0905 111 222, Zlyhala: odmietnuté"));
+    QCOMPARE(failed->text(QAccessible::Description), QStringLiteral("Telefón správu odmietol."));
+    QVERIFY(failed->state().checkable);
+    QVERIFY(failed->state().checked);
+    QAccessibleInterface* timedOut = iface->child(1);
+    QCOMPARE(timedOut->role(), QAccessible::CheckBox);
+    QVERIFY(!timedOut->state().checked);
+    QVERIFY2(timedOut->text(QAccessible::Description).contains(u"mohla odísť"),
+             qPrintable(timedOut->text(QAccessible::Description)));
+    // Handed over: never again, so nothing to tick.
+    QCOMPARE(iface->child(2)->role(), QAccessible::ListItem);
+    QVERIFY(!iface->child(2)->state().checkable);
+
+    // Toggled by a screen reader's action and by Space, as a click ticks it.
+    QSignalSpy changes(list, &RecipientList::recipientsChanged);
+    timedOut->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(timedOut->state().checked);
+    QCOMPARE(list->rowsToSend(), (QList<int>{0, 1}));
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!failed->state().checked);
+    QCOMPARE(list->rowsToSend(), QList<int>{1});
+    QCOMPARE(changes.size(), 2);
+
+    // Only the list's current row reports the focus, and only while the list
+    // has it.
+    QCOMPARE(iface->focusChild(), failed);
+    QVERIFY(failed->state().focused);
+    QVERIFY(!timedOut->state().focused);
+    sendDialog.findChild<QWidget*>(QStringLiteral("sendCancelButton"))->setFocus();
+    QTRY_VERIFY(!list->hasFocus());
+    QVERIFY(!failed->state().focused);
+    QVERIFY(!iface->focusChild());
+}
+
+void TestAccessibility::ctrlTabLeavesTheGrid_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("reached");
+    // "OK" waits for a change; the typed cell is one.
+    QTest::newRow("Ctrl+Tab") << false << false << QStringLiteral("BitBtn2");
+    QTest::newRow("Ctrl+Tab while editing") << true << false << QStringLiteral("BitBtn1");
+    QTest::newRow("Ctrl+Shift+Tab") << false << true << QStringLiteral("BitBtn2");
+    QTest::newRow("Ctrl+Shift+Tab while editing") << true << true << QStringLiteral("BitBtn2");
+}
+
+void TestAccessibility::ctrlTabLeavesTheGrid()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, backwards);
+    QFETCH(QString, reached);
+    auto* grid = control<StringGrid>("StringGrid1");
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    if (editing) {
+        QTest::keyClicks(grid, QStringLiteral("Jan"));
+        QVERIFY(grid->cellEditor());
+    }
+    QWidget* typedInto = editing ? static_cast<QWidget*>(grid->cellEditor()) : grid;
+    QTest::keyClick(typedInto, Qt::Key_Tab,
+                    backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), reached);
+    QVERIFY(!grid->cellEditor());
+    QCOMPARE(grid->cellText(0, 1), editing ? QStringLiteral("Jan") : QString());
+    // Plain Tab still moves between cells.
+    grid->setFocus();
+    const int column = grid->currentGridColumn();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentGridColumn(), 1 - column);
 }
 
 ZELVIK_TEST(TestAccessibility)
