@@ -7,6 +7,7 @@
 #include "sending/recipient_completer.h"
 #include "sending/recipient_list.h"
 #include "sending/recipients.h"
+#include "toolkit/choice_box.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/notice_label.h"
@@ -176,7 +177,7 @@ SendDialog::SendDialog(QWidget* parent)
     , completer_(new RecipientCompleter(numberEdit_))
     , phoneRecipients_(new PhoneRecipients(this))
     , recipientList_(new RecipientList(this))
-    , deviceCombo_(new QComboBox(this))
+    , deviceCombo_(new ChoiceBox(this))
     , costLabel_(new QLabel(this))
     , totalCostLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))

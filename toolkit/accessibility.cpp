@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "accessible_grid.h"
+#include "choice_box.h"
 #include "notice_label.h"
 #include "speed_button.h"
 #include "status_bar.h"
@@ -98,6 +99,80 @@ protected:
     QString shownName() const override { return static_cast<const QLabel*>(widget())->text(); }
 };
 
+// A choice whose chosen entry is its name, as Qt has it on Linux (its label
+// is a relation), and the one text it shows, which Orca reads as its value.
+// Press opens its list.
+class ChoiceAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ChoiceAccessible(ChoiceBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // Nothing to choose from: named by its label, as Qt does.
+        if ((kind == QAccessible::Name || kind == QAccessible::Value) && !chosen().isEmpty())
+            return chosen();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return {QAccessibleActionInterface::showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if ((name == showMenuAction() || name == pressAction()) && box()->isEnabled())
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        return name == showMenuAction() ? QStringList{QStringLiteral("Alt+Down")} : QStringList{};
+    }
+
+    // The chosen entry, read only.
+    QString text(int start, int end) const override { return chosen().mid(start, end - start); }
+    int characterCount() const override { return int(chosen().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    ChoiceBox* box() const { return static_cast<ChoiceBox*>(widget()); }
+    QString chosen() const { return box()->currentText(); }
+};
+
 // A window built on a plain widget would be a "filler" to screen readers,
 // which then take no focus change in it for the active window's. Only a
 // class that asks for it is one: Qt's own top-levels on a plain widget (a
@@ -122,6 +197,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new StatusBarAccessible(static_cast<StatusBar*>(widget));
     if (className == QLatin1String("StringGrid"))
         return new GridAccessible(static_cast<StringGrid*>(widget));
+    if (className == QLatin1String("ChoiceBox"))
+        return new ChoiceAccessible(static_cast<ChoiceBox*>(widget));
     if (className == QLatin1String("NoticeLabel"))
         return new NoticeAccessible(static_cast<NoticeLabel*>(widget));
     // A Panel is a frame to Qt, and a frame a window to screen readers.

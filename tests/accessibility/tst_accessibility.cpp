@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,7 @@ private slots:
     void contextMenusListTheirItems_data();
     void contextMenusListTheirItems();
     void recipientTicksAreCheckBoxes();
+    void phoneChoiceTellsThePhone();
     void ctrlTabLeavesTheGrid_data();
     void ctrlTabLeavesTheGrid();
 
@@ -555,6 +557,31 @@ void TestAccessibility::recipientTicksAreCheckBoxes()
     QTRY_VERIFY(!list->hasFocus());
     QVERIFY(!failed->state().focused);
     QVERIFY(!iface->focusChild());
+}
+
+void TestAccessibility::phoneChoiceTellsThePhone()
+{
+    SendDialog sendDialog;
+    auto* phones = sendDialog.findChild<QComboBox*>(QStringLiteral("sendDeviceCombo"));
+    phones->addItem(QStringLiteral("Pixel 7"), QStringLiteral("a1"));
+    phones->addItem(QStringLiteral("Moto g"), QStringLiteral("b2"));
+    QAccessibleInterface* iface = accessible(phones);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    // Named by its label through the relation, as Qt does on Linux.
+    const auto labels = iface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Telefón:"));
+    // The chosen phone is the text a screen reader reads as its value.
+    for (const QString& phone : {QStringLiteral("Pixel 7"), QStringLiteral("Moto g")}) {
+        phones->setCurrentText(phone);
+        QCOMPARE(iface->text(QAccessible::Value), phone);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), phone);
+    }
+    QVERIFY(iface->state().collapsed);
+    QVERIFY(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
 }
 
 void TestAccessibility::ctrlTabLeavesTheGrid_data()
