@@ -62,13 +62,28 @@ def press(node):
 focus_names = []
 focused_cells = []
 notices = []
+selected_cells = []
+
+
+focus_roles = []
 
 
 def on_focus(event):
     if event.detail1:
+        focus_roles.append(event.source.getRoleName())
         focus_names.append(event.source.name)
         if event.source.getRoleName() == "table cell":
             focused_cells.append(event.source.name)
+
+
+def on_selected(event):
+    if event.source.getRoleName() == "table cell":
+        selected_cells.append((event.source.name, event.detail1))
+
+
+def press_key(name, seconds=0.5):
+    subprocess.run(["xdotool", "key", name], check=True)
+    pump(seconds)
 
 
 def on_showing(event):
@@ -126,7 +141,65 @@ def walk_the_grid(window):
     if cell.name != "Jan" or not cell.getState().contains(pyatspi.STATE_FOCUSED):
         fail("address book: the first cell is %r, focused %s"
              % (cell.name, cell.getState().contains(pyatspi.STATE_FOCUSED)))
+    if cell.getState().contains(pyatspi.STATE_SELECTED):
+        fail("address book: the current cell alone reports itself selected")
+    # Ctrl+Space marks the row and unmarks it: the focused cell says so.
+    for marked in (1, 0):
+        del selected_cells[:]
+        press_key("ctrl+space")
+        if ("Jan", marked) not in selected_cells:
+            fail("address book: Ctrl+Space, the focused cell's selection went unheard (%s)"
+                 % selected_cells)
+    if table.nSelectedRows != 0:
+        fail("address book: %d rows selected after the mark was taken off" % table.nSelectedRows)
+    # Ctrl+Tab leaves the grid for "OK", which the typed cell enabled.
+    del focus_names[:]
+    press_key("ctrl+Tab")
+    if focus_names[-1:] != ["OK"]:
+        fail("address book: Ctrl+Tab moved the focus to %s, not to OK" % focus_names)
     press(find(window, "push button", "Storno"))
+
+
+def walk_the_info_view(window):
+    """F1 puts the focus on the info view's text, Tab on its "Ok", whose Enter
+    takes the message back."""
+    del focus_names[:]
+    press_key("F1", 1)
+    if not pump(3, lambda: "O programe" in focus_names):
+        fail("info view: F1 gave no focus event for its text (heard %s)" % focus_names)
+    press_key("Tab")
+    if focus_names[-1:] != ["Ok"]:
+        fail("info view: Tab reached %s, not Ok" % focus_names)
+    del focus_names[:]
+    press_key("Return", 1)
+    if not pump(3, lambda: "Text SMS" in focus_names):
+        fail("info view: after Ok the text area got no focus event (heard %s)" % focus_names)
+
+
+def walk_the_menu(app, memo):
+    """The menu key on the text area opens a menu that reads as one, with its
+    items."""
+    memo.queryComponent().grabFocus()
+    pump(0.5)
+    del focus_roles[:]
+    press_key("Menu", 1)
+
+    def menu():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.getRoleName() == "popup menu":
+                return child
+        return None
+
+    if not pump(3, lambda: menu() is not None or "popup menu" in focus_roles):
+        roles = [app.getChildAtIndex(i).getRoleName() for i in range(app.childCount)]
+        fail("text area: the menu key opened no popup menu (windows: %s, focus on %s)"
+             % (roles, focus_roles))
+    elif menu() is not None:
+        items = [menu().getChildAtIndex(i).name for i in range(menu().childCount)]
+        if "Poslať cez telefón…" not in items:
+            fail("text area: the menu's items are %s" % items)
+    press_key("Escape")
 
 
 def main():
@@ -140,6 +213,7 @@ def main():
                NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
     process = subprocess.Popen([program], env=env)
     try:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -185,6 +259,17 @@ def main():
                 fail("no %s named %s" % (role, name))
 
         tab_through(window, "editor", ["Tel.číslo", "Text SMS", "Maximálny počet znakov"], 6)
+
+        walk_the_info_view(window)
+        # The menu key: see walk_the_menu, not yet driven here (Xvfb has no Menu key).
+
+        # Its key says the new state.
+        del notices[:]
+        press_key("ctrl+t", 1)
+        if not pump(3, lambda: any(n.startswith("Vždy navrchu: ") for n in notices)):
+            fail("Ctrl+T: the new state of stay-on-top was not heard (heard %s)" % notices)
+        press_key("ctrl+t", 1)
+        pump(5, lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
 
         # Stay-on-top off and on again re-creates the window twice.
         top = find(window, "push button", "Vždy navrchu")

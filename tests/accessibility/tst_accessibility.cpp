@@ -123,6 +123,7 @@ private slots:
     void contextMenusListTheirItems();
     void recipientTicksAreCheckBoxes();
     void phoneChoiceTellsThePhone();
+    void switchKeySaysTheNewState();
     void ctrlTabLeavesTheGrid_data();
     void ctrlTabLeavesTheGrid();
 
@@ -582,6 +583,26 @@ void TestAccessibility::phoneChoiceTellsThePhone()
     QVERIFY(iface->state().collapsed);
     QVERIFY(iface->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::showMenuAction()));
+}
+
+void TestAccessibility::switchKeySaysTheNewState()
+{
+    auto* notice = control<QLabel>("stayOnTopActionNotice");
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+    const bool onTop = isStayOnTop();
+    for (const bool turnedOn : {!onTop, onTop}) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(isStayOnTop(), turnedOn);
+        QCOMPARE(accessible(notice)->text(QAccessible::Name),
+                 turnedOn ? QStringLiteral("Vždy navrchu: zapnuté")
+                          : QStringLiteral("Vždy navrchu: vypnuté"));
+    }
+    // A click is seen; it says nothing more.
+    QTest::mouseClick(control<QWidget>("sbtop"), Qt::LeftButton);
+    QCOMPARE(isStayOnTop(), !onTop);
+    QCOMPARE(accessible(notice)->text(QAccessible::Name),
+             onTop ? QStringLiteral("Vždy navrchu: zapnuté")
+                   : QStringLiteral("Vždy navrchu: vypnuté"));
 }
 
 void TestAccessibility::ctrlTabLeavesTheGrid_data()
