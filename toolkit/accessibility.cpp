@@ -1,14 +1,15 @@
 #include "accessibility.h"
 
 #include "accessible_grid.h"
+#include "button_key.h"
 #include "choice_box.h"
 #include "notice_label.h"
-#include "speed_button.h"
 #include "status_bar.h"
 #include "string_grid.h"
 
 #include <QAccessibleWidget>
 #include <QMetaClassInfo>
+#include <QPushButton>
 
 namespace {
 
@@ -29,10 +30,11 @@ protected:
 };
 
 // Named by its caption, or by its hint when the caption is blank (a glyph
-// only); Press and Toggle click it, so that they do what the mouse does.
-class SpeedButtonAccessible : public ShownNameAccessible {
+// only); Press and Toggle click it, so that they do what the mouse does, and
+// report the key that clicks it.
+class ButtonAccessible : public ShownNameAccessible {
 public:
-    explicit SpeedButtonAccessible(SpeedButton* button)
+    explicit ButtonAccessible(QAbstractButton* button)
         : ShownNameAccessible(button, QAccessible::Button)
     {}
 
@@ -42,6 +44,8 @@ public:
         state.checkable = button()->isCheckable();
         state.checked = button()->isChecked();
         state.pressed = button()->isDown();
+        if (const auto* pushButton = qobject_cast<const QPushButton*>(button()))
+            state.defaultButton = pushButton->isDefault();
         return state;
     }
 
@@ -55,8 +59,20 @@ public:
 
     void doAction(const QString& name) override
     {
-        if ((name == pressAction() || name == toggleAction()) && button()->isEnabled())
+        if (actionNames().contains(name) && button()->isEnabled())
             button()->click();
+    }
+
+    // The bridge joins the list with ";", which Orca reads as mnemonic, then
+    // shortcut (or accelerator, when only two): the captions have no
+    // mnemonic, so the first stays empty and the key is the accelerator that
+    // Orca reads with the button.
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        const QKeySequence key = buttonKey(button());
+        if (key.isEmpty() || !actionNames().contains(name))
+            return {};
+        return {QString(), key.toString(QKeySequence::PortableText)};
     }
 
 protected:
@@ -67,7 +83,7 @@ protected:
     }
 
 private:
-    SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
 // The counters of all panels in one name, read when the user asks for the
@@ -191,8 +207,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (className == QLatin1String("SpeedButton"))
-        return new SpeedButtonAccessible(static_cast<SpeedButton*>(widget));
+    if (className == QLatin1String("SpeedButton") || className == QLatin1String("BitButton"))
+        return new ButtonAccessible(static_cast<QAbstractButton*>(widget));
     if (className == QLatin1String("StatusBar"))
         return new StatusBarAccessible(static_cast<StatusBar*>(widget));
     if (className == QLatin1String("StringGrid"))

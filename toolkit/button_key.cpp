@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kKeyProperty[] = "zelvikButtonKey";
+
 // Enabled and not wholly clipped away or covered by the views around it.
 bool inSight(const QAbstractButton* button)
 {
@@ -59,5 +61,16 @@ QAction* addButtonKey(QWidget* view, QAbstractButton* button, const QKeySequence
             sayState(notice, action->text(), button->isChecked());
     });
     view->addAction(action);
+    setButtonKey(button, key);
     return action;
+}
+
+void setButtonKey(QAbstractButton* button, const QKeySequence& key)
+{
+    button->setProperty(kKeyProperty, key);
+}
+
+QKeySequence buttonKey(const QAbstractButton* button)
+{
+    return button->property(kKeyProperty).value<QKeySequence>();
 }

@@ -15,3 +15,8 @@ class QWidget;
 // which is named name and reads as the button's caption or else its hint.
 QAction* addButtonKey(QWidget* view, QAbstractButton* button, const QKeySequence& key,
                       const char* name);
+
+// The key that clicks the button, which screen readers report with it; none
+// unless given here (addButtonKey gives it too).
+void setButtonKey(QAbstractButton* button, const QKeySequence& key);
+QKeySequence buttonKey(const QAbstractButton* button);

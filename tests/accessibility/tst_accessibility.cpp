@@ -9,6 +9,7 @@
 #include "toolkit/spin_edit.h"
 #include "toolkit/string_grid.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +127,8 @@ private slots:
     void switchKeySaysTheNewState();
     void ctrlTabLeavesTheGrid_data();
     void ctrlTabLeavesTheGrid();
+    void buttonsReportTheirKeys_data();
+    void buttonsReportTheirKeys();
 
 private:
     void showView(const char* name);
@@ -641,6 +644,71 @@ void TestAccessibility::ctrlTabLeavesTheGrid()
     QTest::keyClick(grid, Qt::Key_Tab);
     QVERIFY(grid->hasFocus());
     QCOMPARE(grid->currentGridColumn(), 1 - column);
+}
+
+void TestAccessibility::buttonsReportTheirKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    const struct {
+        const char* window;
+        const char* button;
+        const char* key;
+    } keys[] = {
+        {"Form1", "sbnovy", "Ctrl+N"},
+        {"Form1", "sbopen", "Ctrl+O"},
+        {"Form1", "sbsaveas", "Ctrl+S"},
+        {"Form1", "sbtop", "Ctrl+T"},
+        {"Form1", "SpeedButton6", "Ctrl+Shift+N"},
+        {"Form1", "sbcopy", "Ctrl+Shift+C"},
+        {"Form1", "SpeedButton2", "Ctrl+Shift+Del"},
+        {"Form1", "sbtnrozdel", "Ctrl+Shift+R"},
+        {"Form1", "SBEND", "Ctrl+Q"},
+        {"Form1", "SpeedButton8", "Ctrl+,"},
+        {"Form1", "sbtinfo", "F1"},
+        {"Form1", "SpeedButton3", "Ctrl+B"},
+        {"Form1", "SpeedButton7", "Ctrl+G"},
+        {"Form1", "sbtfolder", "Ctrl+O"},
+        {"Form1", "SpeedButton9", "Ctrl+N"},
+        {"Form1", "sbtnEdit", "Ctrl+E"},
+        {"Form1", "SbtnVymaz", "Ctrl+Shift+Del"},
+        {"Form1", "SpeedButton4", "Ctrl+N"},
+        {"Form1", "sbtndeladres", "Ctrl+Shift+Del"},
+        {"Form1", "BitBtn1", "Return"},
+        {"Form1", "BitBtn2", "Esc"},
+        {"Form1", "BitBtn3", "Return"},
+        {"Form1", "BitBtn4", "Esc"},
+        {"frmrozdel", "BitBtn2", "Return"},
+        {"frmrozdel", "BitBtn1", "Esc"},
+        {"frmaddurl", "bitbtnOK", "Return"},
+        {"frmaddurl", "bitbtnStorno", "Esc"},
+        // Never in sight, so no key clicks it.
+        {"Form1", "sbsave", ""},
+    };
+    for (const auto& row : keys)
+        QTest::addRow("%s %s", row.window, row.button)
+            << QString::fromLatin1(row.window) << QString::fromLatin1(row.button)
+            << QString::fromLatin1(row.key);
+}
+
+void TestAccessibility::buttonsReportTheirKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    // The dialogs' buttons share names with the window's own.
+    QAbstractButton* widget = nullptr;
+    for (auto* candidate : mainWindow()->findChildren<QAbstractButton*>(button))
+        if (candidate->window()->objectName() == window)
+            widget = candidate;
+    QVERIFY(widget);
+    QAccessibleActionInterface* actions = accessible(widget)->actionInterface();
+    // The first action's bindings are what Orca reads: no mnemonic, then
+    // the key; a toggle reports the same key.
+    const QStringList expected = key.isEmpty() ? QStringList{} : QStringList{QString(), key};
+    for (const QString& action : actions->actionNames())
+        QCOMPARE(actions->keyBindingsForAction(action), expected);
 }
 
 ZELVIK_TEST(TestAccessibility)
