@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
-#include <QTimer>
 
 namespace {
 
@@ -15,28 +14,6 @@ constexpr char kKeyProperty[] = "zelvikButtonKey";
 bool inSight(const QAbstractButton* button)
 {
     return button->isEnabled() && !button->visibleRegion().isEmpty();
-}
-
-// Heard, not seen: no room of the fixed layout is taken.
-NoticeLabel* switchNotice(QWidget* view, const char* actionName)
-{
-    auto* notice = new NoticeLabel(view);
-    notice->setObjectName(QString::fromLatin1(actionName) + QStringLiteral("Notice"));
-    notice->setGeometry(0, 0, 0, 0);
-    notice->hide();
-    return notice;
-}
-
-// Coming into sight is what is read. It goes out of sight again soon, so
-// that the window shown anew (stay-on-top rebuilds it) does not repeat it.
-void sayState(NoticeLabel* notice, const QString& what, bool on)
-{
-    notice->setText(what + (on ? QStringLiteral(": zapnuté") : QStringLiteral(": vypnuté")));
-    if (notice->isVisible())
-        notice->announce();
-    else
-        notice->show();
-    QTimer::singleShot(2000, notice, &QWidget::hide);
 }
 
 } // namespace
@@ -52,13 +29,17 @@ QAction* addButtonKey(QWidget* view, QAbstractButton* button, const QKeySequence
     action->setShortcutContext(Qt::WindowShortcut);
     // A key that switches a state says the new one: the button it clicks
     // takes no focus, so nothing else would.
-    NoticeLabel* notice = button->isCheckable() ? switchNotice(view, name) : nullptr;
+    NoticeLabel* notice =
+        button->isCheckable()
+            ? NoticeLabel::heardOnly(view, QString::fromLatin1(name) + QStringLiteral("Notice"))
+            : nullptr;
     QObject::connect(action, &QAction::triggered, button, [button, action, notice] {
         if (!inSight(button))
             return;
         button->click();
         if (notice)
-            sayState(notice, action->text(), button->isChecked());
+            notice->say(action->text() + (button->isChecked() ? QStringLiteral(": zapnuté")
+                                                              : QStringLiteral(": vypnuté")));
     });
     view->addAction(action);
     setButtonKey(button, key);

@@ -1,6 +1,7 @@
 #include "notice_label.h"
 
 #include <QAccessible>
+#include <QTimer>
 
 NoticeLabel::NoticeLabel(QWidget* parent)
     : QLabel(parent)
@@ -17,4 +18,23 @@ void NoticeLabel::announce()
         return;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+NoticeLabel* NoticeLabel::heardOnly(QWidget* parent, const QString& name)
+{
+    auto* notice = new NoticeLabel(parent);
+    notice->setObjectName(name);
+    notice->setGeometry(0, 0, 0, 0);
+    notice->hide();
+    return notice;
+}
+
+void NoticeLabel::say(const QString& text)
+{
+    setText(text);
+    if (isVisible())
+        announce();
+    else
+        show();
+    QTimer::singleShot(2000, this, &QWidget::hide);
 }

@@ -6,6 +6,7 @@
 #include "sending/recipient_list.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessible_grid.h"
+#include "toolkit/memo.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/string_grid.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <climits>
 
@@ -129,6 +131,7 @@ private slots:
     void ctrlTabLeavesTheGrid();
     void buttonsReportTheirKeys_data();
     void buttonsReportTheirKeys();
+    void typingPastTheLimitIsHeardOncePerRun();
 
 private:
     void showView(const char* name);
@@ -709,6 +712,35 @@ void TestAccessibility::buttonsReportTheirKeys()
     const QStringList expected = key.isEmpty() ? QStringList{} : QStringList{QString(), key};
     for (const QString& action : actions->actionNames())
         QCOMPARE(actions->keyBindingsForAction(action), expected);
+}
+
+void TestAccessibility::typingPastTheLimitIsHeardOncePerRun()
+{
+    control<SpinEdit>("SpinEdit1")->setValue(5);
+    auto* memo = control<Memo>("Memo1");
+    auto* notice = control<QLabel>("limitReachedNotice");
+    QSignalSpy heard(memo, &Memo::limitReached);
+    QTest::keyClicks(memo, QStringLiteral("ahojxyz"));
+    QCOMPARE(memo->text(), QStringLiteral("ahojx"));
+    QCOMPARE(heard.count(), 1);
+    QVERIFY(notice->isVisible());
+    QAccessibleInterface* iface = accessible(notice);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Dosiahnutý maximálny počet znakov"));
+
+    // Shift and Ctrl+Enter refused go on with the same run.
+    QTest::keyClick(memo, Qt::Key_Shift);
+    QTest::keyClick(memo, Qt::Key_B, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(heard.count(), 1);
+    // A key that moves ends the run; so does a key that goes in.
+    QTest::keyClick(memo, Qt::Key_Left);
+    QTest::keyClick(memo, Qt::Key_Y);
+    QCOMPARE(heard.count(), 2);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, QStringLiteral("yz"));
+    QCOMPARE(memo->text(), QStringLiteral("ahoyx"));
+    QCOMPARE(heard.count(), 3);
 }
 
 ZELVIK_TEST(TestAccessibility)
