@@ -184,6 +184,7 @@ SendDialog::SendDialog(QWidget* parent)
     , statusLabel_(new NoticeLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
     , cancelButton_(new QPushButton(QStringLiteral("Storno"), this))
+    , addedNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendRecipientAddedNotice")))
 {
     setObjectName(QStringLiteral("sendDialog"));
     setWindowTitle(QStringLiteral("Poslať cez telefón"));
@@ -585,6 +586,9 @@ void SendDialog::addTypedRecipient()
         return;
     }
     showStatus(QString(), false);
+    // Nothing else a screen reader follows changes: the focus stays.
+    addedNotice_->say(QStringLiteral("Pridaný príjemca: %1")
+                          .arg(recipientList_->label(recipientList_->rowOf(*number))));
     numberEdit_->clear();
     numberEdit_->setFocus();
 }
