@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "accessible_field.h"
 #include "accessible_grid.h"
 #include "button_key.h"
 #include "choice_box.h"
@@ -8,6 +9,8 @@
 #include "string_grid.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMetaClassInfo>
 #include <QPushButton>
 
@@ -166,6 +169,12 @@ public:
 
     // The chosen entry, read only.
     QString text(int start, int end) const override { return chosen().mid(start, end - start); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(
+            readableOffset(offset, characterCount(), boundary), boundary, start, end);
+    }
     int characterCount() const override { return int(chosen().size()); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
@@ -215,6 +224,11 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new GridAccessible(static_cast<StringGrid*>(widget));
     if (className == QLatin1String("ChoiceBox"))
         return new ChoiceAccessible(static_cast<ChoiceBox*>(widget));
+    if (className == QLatin1String("QLineEdit"))
+        return new FieldAccessible(static_cast<QLineEdit*>(widget));
+    if (className == QLatin1String("SpinEdit"))
+        if (auto* field = widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            return new SpinAccessible(widget, field);
     if (className == QLatin1String("NoticeLabel"))
         return new NoticeAccessible(static_cast<NoticeLabel*>(widget));
     // A Panel is a frame to Qt, and a frame a window to screen readers.
@@ -225,6 +239,34 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Qt tells screen readers of the focus only after the widget took it, and
+// a field takes it by moving its caret and selecting its text: Orca heard
+// "Text unselected" for the field it had not yet been told of. A widget with
+// a text is announced focused first; Qt's own event after it repeats the
+// same focus, which screen readers pass over.
+class FocusFirst : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive() && watched->isWidgetType())
+            announceFocus(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void announceFocus(QWidget* widget)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface || !iface->textInterface() || widget != QApplication::focusWidget())
+            return;
+        QAccessibleEvent focus(widget, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 } // namespace
 
 void installAccessibleInterfaces()
@@ -234,4 +276,5 @@ void installAccessibleInterfaces()
         return;
     installed = true;
     QAccessible::installFactory(interfaceFor);
+    qApp->installEventFilter(new FocusFirst(qApp));
 }

@@ -66,9 +66,18 @@ selected_cells = []
 
 
 focus_roles = []
+# Focus, caret and selection events of text fields, in the order heard.
+text_events = []
+
+
+def on_text_event(event):
+    if event.source.getRoleName() in ("text", "spin button"):
+        text_events.append((event.type.major or str(event.type), event.source.name))
 
 
 def on_focus(event):
+    if event.detail1 and event.source.getRoleName() in ("text", "spin button"):
+        text_events.append(("focus", event.source.name))
     if event.detail1:
         focus_roles.append(event.source.getRoleName())
         focus_names.append(event.source.name)
@@ -112,6 +121,28 @@ def check_hidden_view(view):
                 fail("hidden view %s: %s %r is %s" % (view.name, node.getRoleName(), node.name, word))
     if focused_cells:
         fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
+
+
+def walk_into_the_number_field(window):
+    """Tab into a field that holds a text: its focus comes before its caret
+    and selection, and its text reads whole, the word at its end too."""
+    field = find(window, "text", "Tel.číslo")
+    field.queryEditableText().setTextContents("0905 111 222")
+    find(window, "text", "Text SMS").queryComponent().grabFocus()
+    pump(0.5)
+    press_key("shift+Tab")  # "Spusť" lies between
+    del text_events[:]
+    press_key("shift+Tab")
+    heard = [kind for kind, name in text_events if name == "Tel.číslo"]
+    if not heard or heard[0] != "focus":
+        fail("the number field: %s heard before its focus" % heard)
+    text = field.queryText()
+    count = text.characterCount
+    line = text.getTextAtOffset(count, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    word = text.getTextAtOffset(count, pyatspi.TEXT_BOUNDARY_WORD_START)[0]
+    if (line, word) != ("0905 111 222", "222"):
+        fail("the number field reads %r, its last word %r" % (line, word))
+    field.queryEditableText().setTextContents("")
 
 
 def walk_the_grid(window):
@@ -214,6 +245,8 @@ def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
+    pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
+                                           "object:text-selection-changed")
     process = subprocess.Popen([program], env=env)
     try:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -260,6 +293,7 @@ def main():
 
         tab_through(window, "editor", ["Tel.číslo", "Text SMS", "Maximálny počet znakov"], 6)
 
+        walk_into_the_number_field(window)
         walk_the_info_view(window)
         # The menu key: see walk_the_menu, not yet driven here (Xvfb has no Menu key).
 

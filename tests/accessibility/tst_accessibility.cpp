@@ -132,6 +132,8 @@ private slots:
     void buttonsReportTheirKeys_data();
     void buttonsReportTheirKeys();
     void typingPastTheLimitIsHeardOncePerRun();
+    void fieldsReadWhole_data();
+    void fieldsReadWhole();
 
 private:
     void showView(const char* name);
@@ -741,6 +743,46 @@ void TestAccessibility::typingPastTheLimitIsHeardOncePerRun()
     QTest::keyClicks(memo, QStringLiteral("yz"));
     QCOMPARE(memo->text(), QStringLiteral("ahoyx"));
     QCOMPARE(heard.count(), 3);
+}
+
+void TestAccessibility::fieldsReadWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("atEnd");
+    // What a screen reader asks for at the caret after the last character.
+    QTest::newRow("number, line") << "Edit1" << int(QAccessible::LineBoundary) << "0905 111 222";
+    QTest::newRow("number, word") << "Edit1" << int(QAccessible::WordBoundary) << "222";
+    QTest::newRow("number, sentence")
+        << "Edit1" << int(QAccessible::SentenceBoundary) << "0905 111 222";
+    QTest::newRow("number, character") << "Edit1" << int(QAccessible::CharBoundary) << "";
+    QTest::newRow("limit, word") << "SpinEdit1" << int(QAccessible::WordBoundary) << "160";
+    QTest::newRow("limit, line") << "SpinEdit1" << int(QAccessible::LineBoundary) << "160";
+}
+
+void TestAccessibility::fieldsReadWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(int, boundary);
+    QFETCH(QString, atEnd);
+    auto* widget = control<QWidget>(field.toLatin1());
+    widget->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        typeText(edit, QStringLiteral("0905 111 222"));
+    else
+        control<SpinEdit>("SpinEdit1")->setValue(160);
+    QAccessibleTextInterface* text = accessible(widget)->textInterface();
+    QVERIFY(text);
+    const int count = text->characterCount();
+    QCOMPARE(text->text(0, count), field == u"Edit1" ? QStringLiteral("0905 111 222") : "160");
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(count, QAccessible::TextBoundaryType(boundary), &start, &end),
+             atEnd);
+    if (!atEnd.isEmpty()) {
+        QCOMPARE(end, count);
+        QCOMPARE(start, count - atEnd.size());
+    }
 }
 
 ZELVIK_TEST(TestAccessibility)
