@@ -114,6 +114,13 @@ public:
         : ShownNameAccessible(label, QAccessible::Notification)
     {}
 
+    // Empty, it has nothing to say: a notification shown empty (the send
+    // dialog's status as it opens) was heard as one.
+    QAccessible::Role role() const override
+    {
+        return shownName().isEmpty() ? QAccessible::StaticText : QAccessible::Notification;
+    }
+
 protected:
     QString shownName() const override { return static_cast<const QLabel*>(widget())->text(); }
 };

@@ -10,10 +10,8 @@ NoticeLabel::NoticeLabel(QWidget* parent)
 void NoticeLabel::announce()
 {
     // Qt 6.4 has no announcement event. Over AT-SPI a notification coming
-    // into sight is what screen readers read out of turn; the name change
-    // keeps those that watch the text in step.
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    // into sight is what screen readers read out of turn. Its name change is
+    // the label's own, at every new text: one more here was heard twice.
     if (!isVisible())
         return;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);

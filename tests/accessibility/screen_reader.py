@@ -95,6 +95,14 @@ def press_key(name, seconds=0.5):
     pump(seconds)
 
 
+notice_names = []
+
+
+def on_name(event):
+    if event.source.getRoleName() == "notification":
+        notice_names.append(event.source.name)
+
+
 def on_showing(event):
     if event.detail1 and event.source.getRoleName() == "notification":
         notices.append(event.source.name)
@@ -244,6 +252,7 @@ def main():
                NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
     pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
                                            "object:text-selection-changed")
@@ -324,6 +333,7 @@ def main():
         walk_the_grid(window)
 
         del notices[:]
+        del notice_names[:]
         memo = find(window, "text", "Text SMS")
         memo.queryComponent().grabFocus()
         pump(0.5)
@@ -332,6 +342,11 @@ def main():
             fail("the SMS line was not announced (heard %s)" % notices)
         elif len(notices) != 1:
             fail("the SMS line was announced at every key: %s" % notices)
+        # Its text changes once a key; nothing tells of a change twice.
+        pump(1)
+        if len(notice_names) != 4:
+            fail("the SMS line's name changed %d times for 4 keys: %s"
+                 % (len(notice_names), notice_names))
     finally:
         process.terminate()
         try:

@@ -416,13 +416,15 @@ void TestAccessibility::changingTextsAreNotifications()
     QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton, {}, QPoint(5, 8));
     QTest::mouseClick(control<QWidget>("BitBtn3"), Qt::LeftButton);
     typeText(control<QWidget>("Memo1"), QStringLiteral("ahoj"));
+    QAccessibleInterface* smsLine = accessible(control<QLabel>("smsInfoLabel"));
+    QCOMPARE(smsLine->role(), QAccessible::Notification);
+    QCOMPARE(smsLine->text(QAccessible::Name), control<QLabel>("smsInfoLabel")->text());
+    // Empty, as the send dialog opens, a notice is no notification: one
+    // shown empty was heard.
     SendDialog sendDialog;
-    for (QLabel* notice : {control<QLabel>("smsInfoLabel"),
-                           sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"))}) {
-        QAccessibleInterface* iface = accessible(notice);
-        QCOMPARE(iface->role(), QAccessible::Notification);
-        QCOMPARE(iface->text(QAccessible::Name), notice->text());
-    }
+    auto* status = sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"));
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(accessible(status)->role(), QAccessible::StaticText);
 }
 
 void TestAccessibility::infoViewTakesTheFocus()
@@ -596,11 +598,11 @@ void TestAccessibility::phoneChoiceTellsThePhone()
 void TestAccessibility::switchKeySaysTheNewState()
 {
     auto* notice = control<QLabel>("stayOnTopActionNotice");
-    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
     const bool onTop = isStayOnTop();
     for (const bool turnedOn : {!onTop, onTop}) {
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(isStayOnTop(), turnedOn);
+        QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
         QCOMPARE(accessible(notice)->text(QAccessible::Name),
                  turnedOn ? QStringLiteral("Vždy navrchu: zapnuté")
                           : QStringLiteral("Vždy navrchu: vypnuté"));
