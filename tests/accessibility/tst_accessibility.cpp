@@ -2,11 +2,14 @@
 // interfaces as the AT-SPI bridge reads them: roles, names, focus, values,
 // actions and announcements.
 
+#include "app/link_label.h"
+#include "phonebook/phone_choice_dialog.h"
 #include "program_fixture.h"
 #include "sending/recipient_list.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessible_grid.h"
 #include "toolkit/memo.h"
+#include "toolkit/shell.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/string_grid.h"
 
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <climits>
@@ -134,6 +138,10 @@ private slots:
     void typingPastTheLimitIsHeardOncePerRun();
     void fieldsReadWhole_data();
     void fieldsReadWhole();
+    void dialogTabChainsFollowTheLayout_data();
+    void dialogTabChainsFollowTheLayout();
+    void infoLinksAreLinks_data();
+    void infoLinksAreLinks();
 
 private:
     void showView(const char* name);
@@ -785,6 +793,89 @@ void TestAccessibility::fieldsReadWhole()
         QCOMPARE(end, count);
         QCOMPARE(start, count - atEnd.size());
     }
+}
+
+void TestAccessibility::dialogTabChainsFollowTheLayout_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("send dialog") << "send";
+    QTest::newRow("phone choice") << "phone choice";
+}
+
+void TestAccessibility::dialogTabChainsFollowTheLayout()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QDialog> window;
+    if (dialog == u"send")
+        window = std::make_unique<SendDialog>(mainWindow());
+    else
+        window = std::make_unique<PhoneChoiceDialog>(
+            QStringList{QStringLiteral("abc"), QStringLiteral("xyz")}, QList<KdeConnect::Device>{},
+            mainWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    // Every control Tab can reach, by its place: top to bottom, then left to
+    // right within a row.
+    QList<QWidget*> placed;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window.get()) &&
+            widget->isEnabled() && !widget->focusProxy())
+            placed.append(widget);
+    // One row while their middles lie a few pixels apart at most.
+    const auto place = [&](const QWidget* widget) {
+        const QRect rect(widget->mapTo(window.get(), QPoint()), widget->size());
+        return std::pair(rect.center().y() / 8, rect.left());
+    };
+    std::sort(placed.begin(), placed.end(),
+              [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    QStringList expected;
+    for (const QWidget* widget : placed)
+        expected << widget->objectName();
+    placed.first()->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(reached, expected);
+    QCOMPARE(QApplication::focusWidget(), placed.first());
+}
+
+void TestAccessibility::infoLinksAreLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("www") << "LnkLabel1";
+    QTest::newRow("first mailbox") << "LnkLabel3";
+    QTest::newRow("second mailbox") << "LnkLabel2";
+}
+
+void TestAccessibility::infoLinksAreLinks()
+{
+    QFETCH(QString, link);
+    QStringList opened;
+    shell::setLauncherForTests([&](const shell::Launch& launch) {
+        opened << launch.target;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { shell::setLauncherForTests({}); });
+    showView("info");
+    auto* label = control<LinkLabel>(link.toLatin1());
+    QAccessibleInterface* iface = accessible(label);
+    QCOMPARE(iface->role(), QAccessible::Link);
+    QCOMPARE(iface->text(QAccessible::Name), label->text());
+    const QString address = iface->text(QAccessible::Value);
+    QCOMPARE(address, label->link());
+    QVERIFY(!address.isEmpty());
+    QVERIFY(iface->state().linked);
+    QVERIFY(!iface->state().traversed);
+    // Not in the Tab chain: Tab from the text still goes to "Ok".
+    QVERIFY(!iface->state().focusable);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // As a click opens it (a bare www address as a web page).
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(opened.first().endsWith(address), qPrintable(opened.first()));
+    QVERIFY(iface->state().traversed);
 }
 
 ZELVIK_TEST(TestAccessibility)
