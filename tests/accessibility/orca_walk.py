@@ -36,10 +36,16 @@ def wait_for_speech(seconds, since):
     return said, end
 
 
-def keys(*names):
+def keys(names, since):
+    """Presses each key once Orca spoke of the one before (its echo), as
+    Orca lags a key behind when keys come faster than it answers; gives
+    what it said and where the log ends."""
+    said = []
     for name in names:
         subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-        time.sleep(0.15)
+        heard, since = wait_for_speech(1.5, since)
+        said += heard
+    return said, since
 
 
 def main():
@@ -115,8 +121,7 @@ def main():
             ("Esc: Storno", ["Escape"]),
         ]
         for title, names in steps:
-            keys(*names)
-            said, end = wait_for_speech(2.5, end)
+            said, end = keys(names, end)
             time.sleep(0.6)
             more, end = spoken(end)
             print("%-40s %s" % (title + ":", " | ".join(said + more) or "(nothing)"))
