@@ -248,9 +248,10 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 
 // Qt tells screen readers of the focus only after the widget took it, and
 // a field takes it by moving its caret and selecting its text: Orca heard
-// "Text unselected" for the field it had not yet been told of. A widget with
-// a text is announced focused first; Qt's own event after it repeats the
-// same focus, which screen readers pass over.
+// "Text unselected" for the field it had not yet been told of. A field is
+// announced focused first; Qt's own event after it repeats the same focus,
+// which screen readers pass over. The text area selects nothing as it takes
+// the focus, and is left to Qt alone.
 class FocusFirst : public QObject {
 public:
     using QObject::QObject;
@@ -267,7 +268,7 @@ private:
     static void announceFocus(QWidget* widget)
     {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-        if (!iface || !iface->textInterface() || widget != QApplication::focusWidget())
+        if (!dynamic_cast<FieldAccessible*>(iface) || widget != QApplication::focusWidget())
             return;
         QAccessibleEvent focus(widget, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);

@@ -10,9 +10,8 @@
 // StringGrid a table whose cells take the grid's focus and visibility, a
 // SpeedButton or BitButton a button named by its caption or else its hint,
 // whose actions click it and report its key, and a QLineEdit or SpinEdit a
-// field that reads to its end (toolkit/accessible_field). A widget with a
-// text that takes the focus is announced focused before its caret and
-// selection move.
+// field that reads to its end (toolkit/accessible_field), announced focused
+// before its caret and selection move.
 void installAccessibleInterfaces();
 
 // A top-level class built on a plain QWidget is a window to screen readers
