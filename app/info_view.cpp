@@ -144,6 +144,11 @@ InfoView::InfoView(QWidget* window, const HandlerGate& gate)
     gate.bind(this, okButton_, &QPushButton::clicked, [this] { emit closeRequested(); });
 }
 
+void InfoView::enter()
+{
+    description_->setFocus(Qt::OtherFocusReason);
+}
+
 QList<QWidget*> InfoView::tabOrder() const
 {
     return {description_, okButton_};

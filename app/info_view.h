@@ -17,6 +17,9 @@ public:
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
+    // Shown: the focus on the description, so that keys never reach the
+    // covered text area and a screen reader reads the view from its text.
+    void enter();
 
 signals:
     // "Ok": back to the editor view.

@@ -2,11 +2,62 @@
 
 #include "toolkit/shell.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
+
+namespace {
+
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && label()->accessibleName().isEmpty())
+            return label()->text();
+        if (kind == QAccessible::Value)
+            return label()->link();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        state.traversed = label()->isVisited();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && label()->isEnabled())
+            label()->click();
+    }
+
+private:
+    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
+};
+
+QAccessibleInterface* linkInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LinkLabel"))
+        return new LinkAccessible(static_cast<LinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(linkInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setTextFormat(Qt::PlainText);
     // The font colour is the window-text colour on any background.
     setForegroundRole(QPalette::WindowText);
@@ -31,6 +82,7 @@ void LinkLabel::click()
     // as visited all the same.
     shell::openAddress(link_);
     leaveColor_ = visitedColor_;
+    visited_ = true;
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event)

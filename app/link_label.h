@@ -3,6 +3,8 @@
 // while the mouse is over it and the leave colour when the mouse leaves; after
 // the first click the leave colour is the visited colour for the rest of the
 // run. A new label has an empty link and black colours: the view sets them.
+// Screen readers see a link named by its caption, its address the value and
+// its action the click; it takes no focus, so the view's Tab chain stays.
 
 #include <QColor>
 #include <QLabel>
@@ -27,6 +29,7 @@ public:
 
     // Opens the link and marks the label visited.
     void click();
+    bool isVisited() const { return visited_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -40,4 +43,5 @@ private:
     QColor leaveColor_ = Qt::black;
     QColor visitedColor_ = Qt::black;
     bool pressed_ = false;
+    bool visited_ = false;
 };

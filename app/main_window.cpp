@@ -356,6 +356,7 @@ void MainWindow::showInfo()
         repaint();
     } while (editorView_->width() > 4);
     setWindowTitle(QStringLiteral("ZELvik - Info o programe a autorovi "));
+    infoView_->enter();
 }
 
 void MainWindow::closeInfo()

@@ -23,6 +23,8 @@ class StatusBar;
 
 class MainWindow : public QWidget {
     Q_OBJECT
+    // A window to screen readers (toolkit/accessibility).
+    Q_CLASSINFO("zelvikAccessibleWindow", "true")
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -13,6 +13,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/layout.h"
 #include "toolkit/memo.h"
+#include "toolkit/notice_label.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/status_bar.h"
@@ -149,6 +150,8 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SettingsModel* sett
 
     // The split dialog, made once and reused; a window of its own.
     splitDialog_ = new SplitDialog(window);
+    // A refused key shows nothing a blind user could notice.
+    limitNotice_ = NoticeLabel::heardOnly(this, QStringLiteral("limitReachedNotice"));
     connectControls(gate);
     addButtonKeys();
 }
@@ -219,6 +222,8 @@ void EditorView::connectControls(const HandlerGate& gate)
     gate.bind(this, text_, &Memo::contextMenuOpening,
               [this](QMenu* menu, int position) { addSpellingActions(menu, position); });
     gate.bind(this, text_, &Memo::changed, [this] { textChanged(); });
+    gate.bind(this, text_, &Memo::limitReached,
+              [this] { limitNotice_->say(QStringLiteral("Dosiahnutý maximálny počet znakov")); });
     // Whether the switch is on or not; the change event follows as after
     // any edit.
     gate.bind(this, removeDiacriticsAction_, &QAction::triggered,

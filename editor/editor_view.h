@@ -18,6 +18,7 @@ class ComboEdit;
 class SettingsModel;
 class QAction;
 class Memo;
+class NoticeLabel;
 class QLineEdit;
 class QMenu;
 class SmsLine;
@@ -171,6 +172,7 @@ private:
     QLineEdit* numberEdit_ = nullptr;
     SpeedButton* addressBookButton_ = nullptr;
     Memo* text_ = nullptr;
+    NoticeLabel* limitNotice_ = nullptr;
     SpinEdit* limitEdit_ = nullptr;
     ComboEdit* pagePicker_ = nullptr;
     SpeedButton* goButton_ = nullptr;

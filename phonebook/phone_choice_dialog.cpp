@@ -1,5 +1,6 @@
 #include "phone_choice_dialog.h"
 
+#include "toolkit/choice_box.h"
 #include "toolkit/layout.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ PhoneChoiceDialog::PhoneChoiceDialog(const QStringList& deviceIds,
     setObjectName(QStringLiteral("phoneChoiceDialog"));
     setWindowTitle(QStringLiteral("Importovať kontakty z telefónu"));
     auto* label = new QLabel(QStringLiteral("&Telefón:"), this);
-    phones_ = new QComboBox(this);
+    phones_ = new ChoiceBox(this);
     phones_->setObjectName(QStringLiteral("phoneChoiceCombo"));
     for (const QString& id : deviceIds)
         phones_->addItem(phoneName(id, known), id);

@@ -1,5 +1,7 @@
 #include "recipient_completer.h"
 
+#include "toolkit/notice_label.h"
+
 #include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QLineEdit>
@@ -85,6 +87,7 @@ RecipientCompleter::RecipientCompleter(QLineEdit* field)
     : QCompleter(field)
     , field_(field)
     , entries_(new RecipientOfferModel(this))
+    , notice_(NoticeLabel::heardOnly(field->window(), QStringLiteral("sendNumberCompletionNotice")))
 {
     setObjectName(QStringLiteral("sendNumberCompleter"));
     setModel(entries_);
@@ -100,6 +103,8 @@ RecipientCompleter::RecipientCompleter(QLineEdit* field)
     connect(field, &QLineEdit::textEdited, this, &RecipientCompleter::offer);
     connect(this, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             &RecipientCompleter::choose);
+    connect(this, qOverload<const QModelIndex&>(&QCompleter::highlighted), this,
+            [this](const QModelIndex& index) { notice_->say(index.data().toString()); });
 }
 
 void RecipientCompleter::setOffer(const recipients::Offer& offer)
@@ -124,12 +129,17 @@ void RecipientCompleter::offer(const QString& typed)
     under.setWidth(qMax(under.width(), popup()->sizeHintForColumn(0) +
                                            popup()->verticalScrollBar()->sizeHint().width() +
                                            2 * popup()->frameWidth()));
+    const bool appears = !popup()->isVisible();
     complete(under);
+    // Only its coming: a count at every key typed would drown the typing.
+    if (appears)
+        notice_->say(QStringLiteral("Ponuka kontaktov: %1").arg(entries_->rowCount(QModelIndex())));
 }
 
 void RecipientCompleter::choose(const QModelIndex& index)
 {
     const QString number = index.data(NumberRole).toString();
     field_->setText(number);
+    notice_->say(QStringLiteral("Vybraný kontakt: ") + index.data().toString());
     emit chosen(index.data(NameRole).toString(), number);
 }

@@ -1,6 +1,7 @@
 #include "recipient_list.h"
 
 #include "phonebook/contact_import.h"
+#include "sending/accessible_recipient_list.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -10,7 +11,7 @@
 namespace {
 
 enum Column { NameColumn, NumberColumn, StateColumn };
-enum Role { NumberRole = Qt::UserRole + 1, StateRole };
+enum Role { NumberRole = Qt::UserRole + 1, StateRole, DetailRole };
 
 // Rows shown before the list scrolls.
 constexpr int kVisibleRows = 6;
@@ -75,6 +76,7 @@ RecipientList::RecipientList(QWidget* parent)
     : QTreeWidget(parent)
     , removeAction_(new QAction(QStringLiteral("Odstrániť z príjemcov"), this))
 {
+    RecipientListAccessible::install();
     setObjectName(QStringLiteral("sendRecipientList"));
     setAccessibleName(QStringLiteral("Príjemcovia"));
     setHeaderLabels({QStringLiteral("Meno"), QStringLiteral("Tel.číslo"), QStringLiteral("Stav")});
@@ -104,9 +106,19 @@ RecipientList::RecipientList(QWidget* parent)
     addAction(removeAction_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (column == NameColumn)
-            emit recipientsChanged();
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != NameColumn)
+            return;
+        announceTick(indexOfTopLevelItem(item));
+        emit recipientsChanged();
+    });
+    // The places of the rows a screen reader holds have other recipients now.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        if (auto* list =
+                dynamic_cast<RecipientListAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            list->forgetRows();
     });
 }
 
@@ -177,6 +189,7 @@ void RecipientList::setState(int row, SendRound::State state, const QString& rea
     const QString whole = more.isEmpty() ? shown : shown + u'\n' + more;
     item->setToolTip(StateColumn, whole);
     item->setData(StateColumn, Qt::AccessibleDescriptionRole, whole);
+    item->setData(NameColumn, DetailRole, more);
     item->setIcon(StateColumn, state == SendRound::State::TimedOut
                                    ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
                                    : QIcon());
@@ -261,4 +274,117 @@ void RecipientList::removeSelected()
     if (size() > 0)
         setCurrentItem(topLevelItem(qMin(firstRow, size() - 1)));
     emit recipientsChanged();
+}
+
+QString RecipientList::spokenRow(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    QStringList texts;
+    for (int column = NameColumn; column <= StateColumn; ++column)
+        if (!item->text(column).isEmpty())
+            texts << item->text(column);
+    return texts.join(QStringLiteral(", "));
+}
+
+QString RecipientList::rowDetail(int row) const
+{
+    return topLevelItem(row)->data(NameColumn, DetailRole).toString();
+}
+
+bool RecipientList::isTickable(int row) const
+{
+    return topLevelItem(row)->flags().testFlag(Qt::ItemIsUserCheckable);
+}
+
+bool RecipientList::isTicked(int row) const
+{
+    return isTickable(row) && topLevelItem(row)->checkState(NameColumn) == Qt::Checked;
+}
+
+void RecipientList::toggleTick(int row)
+{
+    if (isTickable(row))
+        topLevelItem(row)->setCheckState(NameColumn, isTicked(row) ? Qt::Unchecked : Qt::Checked);
+}
+
+bool RecipientList::isRowSelected(int row) const
+{
+    return topLevelItem(row)->isSelected();
+}
+
+int RecipientList::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+QRect RecipientList::rowRect(int row) const
+{
+    return visualItemRect(topLevelItem(row));
+}
+
+void RecipientList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // QTreeView's own work here is the full rows' repaint and its cell's
+    // focus event, which the row's takes the place of.
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+    if (current.isValid() && hasFocus() && current.row() != previous.row())
+        announceRow(current.row(), QAccessible::Focus);
+}
+
+void RecipientList::selectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const auto rowsOf = [](const QItemSelection& cells) {
+        QList<int> rows;
+        for (const QModelIndex& cell : cells.indexes())
+            if (!rows.contains(cell.row()))
+                rows << cell.row();
+        return rows;
+    };
+    for (const int row : rowsOf(selected))
+        announceRow(row, QAccessible::SelectionAdd);
+    for (const int row : rowsOf(deselected))
+        announceRow(row, QAccessible::SelectionRemove);
+}
+
+void RecipientList::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    // The list's own focus event names the list; the row the user lands on
+    // comes after it.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &RecipientList::announceCurrentRow, Qt::QueuedConnection);
+}
+
+void RecipientList::announceCurrentRow()
+{
+    if (hasFocus() && currentRow() >= 0)
+        announceRow(currentRow(), QAccessible::Focus);
+}
+
+void RecipientList::announceRow(int row, QAccessible::Event kind)
+{
+    if (!QAccessible::isActive() || row < 0 || row >= size())
+        return;
+    QAccessibleEvent event(this, kind);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
+void RecipientList::announceTick(int row)
+{
+    if (!QAccessible::isActive() || row < 0 || row >= size())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* item = list ? list->child(row) : nullptr;
+    if (!item)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(item, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -7,6 +7,7 @@
 
 #include "sending/send_round.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QTreeWidget>
 
@@ -50,12 +51,34 @@ public:
     // Removing is for between rounds.
     void setRemovable(bool removable);
 
+    // A row as a screen reader takes it (sending/accessible_recipient_list):
+    // its texts in one, what more its state says, its tick.
+    QString spokenRow(int row) const;
+    QString rowDetail(int row) const;
+    bool isTickable(int row) const;
+    bool isTicked(int row) const;
+    void toggleTick(int row);
+    bool isRowSelected(int row) const;
+    int currentRow() const;
+    QRect rowRect(int row) const;
+
 signals:
     // Added, removed, or ticked.
     void recipientsChanged();
 
+protected:
+    // Qt's tree reports cells; screen readers get the rows instead.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void removeSelected();
+    // Tells screen readers of a row: its focus, its selection, its tick.
+    void announceRow(int row, QAccessible::Event kind);
+    void announceTick(int row);
+    void announceCurrentRow();
 
     QAction* removeAction_;
     // Ticks are shown once a round has been sent.

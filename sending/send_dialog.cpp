@@ -7,6 +7,7 @@
 #include "sending/recipient_completer.h"
 #include "sending/recipient_list.h"
 #include "sending/recipients.h"
+#include "toolkit/choice_box.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
 #include "toolkit/notice_label.h"
@@ -217,13 +218,14 @@ SendDialog::SendDialog(QWidget* parent)
     , completer_(new RecipientCompleter(numberEdit_))
     , phoneRecipients_(new PhoneRecipients(this))
     , recipientList_(new RecipientList(this))
-    , deviceCombo_(new QComboBox(this))
+    , deviceCombo_(new ChoiceBox(this))
     , costLabel_(new QLabel(this))
     , totalCostLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
     , statusLabel_(new NoticeLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
     , cancelButton_(new QPushButton(QStringLiteral("Storno"), this))
+    , addedNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendRecipientAddedNotice")))
 {
     setObjectName(QStringLiteral("sendDialog"));
     setWindowTitle(QStringLiteral("Poslať cez telefón"));
@@ -625,6 +627,9 @@ void SendDialog::addTypedRecipient()
         return;
     }
     showStatus(QString(), false);
+    // Nothing else a screen reader follows changes: the focus stays.
+    addedNotice_->say(QStringLiteral("Pridaný príjemca: %1")
+                          .arg(recipientList_->label(recipientList_->rowOf(*number))));
     numberEdit_->clear();
     numberEdit_->setFocus();
 }

@@ -131,6 +131,7 @@ private:
     NoticeLabel* statusLabel_;
     QPushButton* sendButton_;
     QPushButton* cancelButton_;
+    NoticeLabel* addedNotice_;
     QString text_;
     // How many SMS the text goes as.
     int parts_ = 0;

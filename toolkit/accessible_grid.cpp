@@ -70,8 +70,8 @@ public:
             return state;
         }
         const QRect shown = rect();
-        const bool showing = grid_->isVisible() && !shown.isEmpty() &&
-                             shown.intersects(visibleArea());
+        const bool showing =
+            grid_->isVisible() && !shown.isEmpty() && shown.intersects(visibleArea());
         state.invisible = !showing;
         state.offscreen = !showing;
         if (!isCell())
@@ -106,11 +106,9 @@ public:
     int rowIndex() const override { return line_ - 1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    bool isSelected() const override
-    {
-        return isValid() && (grid_->selectionModel()->isSelected(modelIndex()) ||
-                             grid_->isRowMarked(line_));
-    }
+    // Only a marked row is selected: the current cell alone is not, so that
+    // a mark can be told from it.
+    bool isSelected() const override { return isValid() && grid_->isRowMarked(line_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
         QAccessibleInterface* table = parent();
@@ -209,16 +207,31 @@ QAccessibleInterface* GridAccessible::cellAt(int row, int column) const
 
 int GridAccessible::selectedCellCount() const
 {
-    return int(grid()->selectionModel()->selectedIndexes().size());
+    return selectedRowCount() * columnCount();
 }
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const
 {
     QList<QAccessibleInterface*> cells;
-    for (const QModelIndex& index : grid()->selectionModel()->selectedIndexes())
-        if (QAccessibleInterface* cell = cellAt(index.row(), index.column()))
-            cells.append(cell);
+    for (const int row : selectedRows())
+        for (int column = 0; column < columnCount(); ++column)
+            if (QAccessibleInterface* cell = cellAt(row, column))
+                cells.append(cell);
     return cells;
+}
+
+QList<int> GridAccessible::selectedRows() const
+{
+    QList<int> rows;
+    for (const int marked : grid()->markedRows())
+        if (marked - 1 < rowCount())
+            rows.append(marked - 1);
+    return rows;
+}
+
+bool GridAccessible::isRowSelected(int row) const
+{
+    return grid()->isRowMarked(row + 1);
 }
 
 QString GridAccessible::columnDescription(int column) const

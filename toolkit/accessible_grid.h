@@ -1,6 +1,7 @@
 #pragma once
 // What screen readers see of a StringGrid: a table whose cells are focused
-// only while the grid has the focus, and shown only while the grid is.
+// only while the grid has the focus, and shown only while the grid is; its
+// selection is the marked rows.
 //
 // The children are laid out as Qt's item views count them in their own
 // accessibility events: a corner, the column headers and a row header
@@ -36,14 +37,15 @@ public:
     QString columnDescription(int column) const override;
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    // The marked rows are the selection; the current cell alone is none.
+    int selectedRowCount() const override { return int(selectedRows().size()); }
     int columnCount() const override;
     int rowCount() const override;
     QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
+    QList<int> selectedRows() const override;
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // One current cell is the selection; whole rows or columns never are.
+    bool isRowSelected(int row) const override;
+    // Marks are the user's, made with the grid's keys and clicks.
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }

@@ -1,6 +1,9 @@
 #include "bit_button.h"
 
+#include "button_key.h"
+
 #include <QDialog>
+#include <QKeySequence>
 #include <QStyle>
 
 BitButton::BitButton(Kind kind, const QString& caption, QWidget* parent)
@@ -9,6 +12,10 @@ BitButton::BitButton(Kind kind, const QString& caption, QWidget* parent)
 {
     setAutoDefault(true);
     setDefault(kind == Kind::Ok);
+    if (kind == Kind::Ok)
+        setButtonKey(this, QKeySequence(Qt::Key_Return));
+    else if (kind == Kind::Cancel)
+        setButtonKey(this, QKeySequence(Qt::Key_Escape));
 }
 
 void BitButton::showEvent(QShowEvent* event)

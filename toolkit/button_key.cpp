@@ -1,10 +1,14 @@
 #include "button_key.h"
 
+#include "notice_label.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
 
 namespace {
+
+constexpr char kKeyProperty[] = "zelvikButtonKey";
 
 // Enabled and not wholly clipped away or covered by the views around it.
 bool inSight(const QAbstractButton* button)
@@ -23,10 +27,31 @@ QAction* addButtonKey(QWidget* view, QAbstractButton* button, const QKeySequence
     action->setShortcut(key);
     // Only a shown view's actions are live: a hidden view answers no key.
     action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, button, [button] {
-        if (inSight(button))
-            button->click();
+    // A key that switches a state says the new one: the button it clicks
+    // takes no focus, so nothing else would.
+    NoticeLabel* notice =
+        button->isCheckable()
+            ? NoticeLabel::heardOnly(view, QString::fromLatin1(name) + QStringLiteral("Notice"))
+            : nullptr;
+    QObject::connect(action, &QAction::triggered, button, [button, action, notice] {
+        if (!inSight(button))
+            return;
+        button->click();
+        if (notice)
+            notice->say(action->text() + (button->isChecked() ? QStringLiteral(": zapnuté")
+                                                              : QStringLiteral(": vypnuté")));
     });
     view->addAction(action);
+    setButtonKey(button, key);
     return action;
+}
+
+void setButtonKey(QAbstractButton* button, const QKeySequence& key)
+{
+    button->setProperty(kKeyProperty, key);
+}
+
+QKeySequence buttonKey(const QAbstractButton* button)
+{
+    return button->property(kKeyProperty).value<QKeySequence>();
 }

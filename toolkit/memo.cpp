@@ -32,6 +32,7 @@ Memo::Memo(QWidget* parent)
     connect(this, &QPlainTextEdit::selectionChanged, this, &Memo::noteSelection);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &Memo::noteSelection);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::noteSelection);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { refusingAtLimit_ = false; });
 }
 
 void Memo::noteSelection()
@@ -253,14 +254,45 @@ bool isTypeable(QStringView text)
     return true;
 }
 
+// Pressed with other keys, never a key of its own to a user.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool Memo::fitsTyped(qsizetype length)
+{
+    if (length <= room()) {
+        refusingAtLimit_ = false;
+        return true;
+    }
+    if (!refusingAtLimit_) {
+        refusingAtLimit_ = true;
+        emit limitReached();
+    }
+    return false;
+}
 
 void Memo::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (event->modifiers() & Qt::ControlModifier) {
-            if (room() >= 2)
+            if (fitsTyped(2))
                 insertInput(QStringLiteral("\r\n"));
             event->accept();
         } else {
@@ -275,10 +307,12 @@ void Memo::keyPressEvent(QKeyEvent* event)
     if (typesText(*event)) {
         event->accept();
         // Refused whole when the code page cannot hold it or it does not fit.
-        if (isTypeable(event->text()) && event->text().size() <= room())
+        if (isTypeable(event->text()) && fitsTyped(event->text().size()))
             QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (!isModifierKey(key))
+        refusingAtLimit_ = false;
     QPlainTextEdit::keyPressEvent(event);
     // Undo and redo can drop the selection without any signal of Qt's.
     noteSelection();
@@ -357,7 +391,8 @@ void Memo::inputMethodEvent(QInputMethodEvent* event)
     QString commit = event->commitString();
     if (!isTypeable(commit))
         commit.clear();
-    commit.truncate(room());
+    if (!fitsTyped(commit.size()))
+        commit.truncate(room());
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
     fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);

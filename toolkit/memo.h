@@ -84,6 +84,10 @@ signals:
     // the pointer, or the cursor's when a key opened it); actions put at its
     // top come before the standard ones.
     void contextMenuOpening(QMenu* menu, int position);
+    // Typed input did not fit the maximum length and went in not at all
+    // (or, from an input method, cut): raised at the first refused key of a
+    // run, which any key that goes in, or a change of the text, ends.
+    void limitReached();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -110,6 +114,8 @@ private:
     void replaceWhole(const QString& crLfText);
 
     void noteSelection();
+    // Whether typed input of the given length fits, noting a refusal.
+    bool fitsTyped(qsizetype length);
     // The marks of what the viewport shows now, as extra selections.
     void markVisibleCharacters();
     // Bars over marked characters too narrow to show their background.
@@ -119,6 +125,7 @@ private:
     qsizetype lastSelLength_ = 0;
     bool quiet_ = false;
     bool dropping_ = false;
+    bool refusingAtLimit_ = false;
     std::function<bool(QChar)> marked_;
     QList<QAction*> contextActions_;
     bool pressedInside_ = false;

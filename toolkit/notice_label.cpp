@@ -1,6 +1,7 @@
 #include "notice_label.h"
 
 #include <QAccessible>
+#include <QTimer>
 
 NoticeLabel::NoticeLabel(QWidget* parent)
     : QLabel(parent)
@@ -9,12 +10,29 @@ NoticeLabel::NoticeLabel(QWidget* parent)
 void NoticeLabel::announce()
 {
     // Qt 6.4 has no announcement event. Over AT-SPI a notification coming
-    // into sight is what screen readers read out of turn; the name change
-    // keeps those that watch the text in step.
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    // into sight is what screen readers read out of turn. Its name change is
+    // the label's own, at every new text: one more here was heard twice.
     if (!isVisible())
         return;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+NoticeLabel* NoticeLabel::heardOnly(QWidget* parent, const QString& name)
+{
+    auto* notice = new NoticeLabel(parent);
+    notice->setObjectName(name);
+    notice->setGeometry(0, 0, 0, 0);
+    notice->hide();
+    return notice;
+}
+
+void NoticeLabel::say(const QString& text)
+{
+    setText(text);
+    if (isVisible())
+        announce();
+    else
+        show();
+    QTimer::singleShot(2000, this, &QWidget::hide);
 }

@@ -12,4 +12,11 @@ public:
 
     // Screen readers read the present text once, without taking the focus.
     void announce();
+
+    // A notice that is heard, not seen: it takes no room of the fixed layout
+    // and shows only while say() has it read.
+    static NoticeLabel* heardOnly(QWidget* parent, const QString& name);
+    // Has text read now. Coming into sight is what is read; it goes out of
+    // sight again soon, so that a window shown anew does not repeat it.
+    void say(const QString& text);
 };

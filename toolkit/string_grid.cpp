@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -294,10 +295,7 @@ QList<int> StringGrid::markedRows() const
 
 void StringGrid::clearMarks()
 {
-    if (markedRows_.isEmpty())
-        return;
-    markedRows_.clear();
-    viewport()->update();
+    setMarks({});
 }
 
 bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
@@ -311,9 +309,10 @@ bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         const int from =
             markAnchor_ > 0 && markAnchor_ < gridRowCount() ? markAnchor_ : currentGridRow();
+        QSet<int> marks = markedRows_;
         for (int marked = qMin(from, row); marked <= qMax(from, row); ++marked)
-            markedRows_.insert(marked);
-        viewport()->update();
+            marks.insert(marked);
+        setMarks(marks);
         return true;
     }
     clearMarks();
@@ -323,22 +322,47 @@ bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
 
 void StringGrid::toggleMark(int row)
 {
-    const bool marked = !markedRows_.remove(row);
-    if (marked)
-        markedRows_.insert(row);
+    QSet<int> marks = markedRows_;
+    if (!marks.remove(row))
+        marks.insert(row);
     markAnchor_ = row;
+    setMarks(marks);
+}
+
+void StringGrid::setMarks(const QSet<int>& rows)
+{
+    const QSet<int> before = std::exchange(markedRows_, rows);
+    if (before == rows)
+        return;
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
-        QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
-        QAccessibleInterface* cell = table ? table->cellAt(row - 1, 0) : nullptr;
-        if (cell) {
-            QAccessibleEvent change(this, marked ? QAccessible::SelectionAdd
-                                                 : QAccessible::SelectionRemove);
+    for (const int row : (before - rows) + (rows - before))
+        announceMark(row);
+}
+
+void StringGrid::announceMark(int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    // A marked row is a selected row to screen readers: each of its cells,
+    // the current one among them, tells its change.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    for (int column = 0; table && column < columnCount(); ++column) {
+        if (QAccessibleInterface* cell = table->cellAt(row - 1, column)) {
+            QAccessibleEvent change(this, isRowMarked(row) ? QAccessible::SelectionAdd
+                                                           : QAccessible::SelectionRemove);
             change.setChild(grid->indexOfChild(cell));
             QAccessible::updateAccessibility(&change);
         }
     }
+}
+
+void StringGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // The current cell is Qt's selection, but no selection to screen
+    // readers (only marked rows are): QTableView's events for it are left
+    // out.
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 QLineEdit* StringGrid::cellEditor() const
@@ -451,6 +475,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 bool StringGrid::editorKeyPressed(QKeyEvent* event)
 {
     const int key = event->key();
+    if (leavesGrid(event))
+        return true;
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         moveToNeighbour(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
@@ -469,6 +495,8 @@ bool StringGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (leavesGrid(key))
+            return true;
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             moveToNeighbour(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -476,6 +504,20 @@ bool StringGrid::event(QEvent* event)
         }
     }
     return QTableWidget::event(event);
+}
+
+bool StringGrid::leavesGrid(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) ||
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::ControlModifier)
+        return false;
+    // Tab moves between cells, so Ctrl+Tab leaves, as GNOME and KDE have it;
+    // what the editor holds is kept first.
+    closeCellEditor();
+    QTableWidget::focusNextPrevChild(key == Qt::Key_Tab &&
+                                     !(event->modifiers() & Qt::ShiftModifier));
+    return true;
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event)

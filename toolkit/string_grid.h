@@ -8,7 +8,8 @@
 // Enter or F2, or clicks it; Enter and Esc in an open editor are dialog keys
 // for the window (an Enter that no button takes closes the editor), and Esc on
 // the grid is one too. Tab and Shift+Tab move to the next and the previous
-// cell, from row to row.
+// cell, from row to row; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+// next and the previous control, in the editor too.
 //
 // Events:
 // - selectingCell(column, row): before the current cell moves, whatever
@@ -99,6 +100,8 @@ protected:
     void keyboardSearch(const QString& search) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     friend class CellDelegate;
@@ -111,11 +114,17 @@ private:
     void editorEdited(const QString& text);
     // Tells screen readers that the focus is on the current cell.
     void announceCurrentCell();
+    // Ctrl+Tab and Ctrl+Shift+Tab: the focus to the next or the previous
+    // control; true when the key was one of them.
+    bool leavesGrid(QKeyEvent* event);
     // True when the key was an editor key of the grid and has been handled.
     bool editorKeyPressed(QKeyEvent* event);
     // Ctrl toggles the row, Shift marks up to it; false for a plain press.
     bool markRows(int row, Qt::KeyboardModifiers modifiers);
     void toggleMark(int row);
+    void setMarks(const QSet<int>& rows);
+    // Tells screen readers that the row's cells are selected or no longer.
+    void announceMark(int row);
 
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editing_;

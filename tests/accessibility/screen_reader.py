@@ -62,13 +62,45 @@ def press(node):
 focus_names = []
 focused_cells = []
 notices = []
+selected_cells = []
+
+
+focus_roles = []
+# Focus, caret and selection events of text fields, in the order heard.
+text_events = []
+
+
+def on_text_event(event):
+    if event.source.getRoleName() in ("text", "spin button"):
+        text_events.append((event.type.major or str(event.type), event.source.name))
 
 
 def on_focus(event):
+    if event.detail1 and event.source.getRoleName() in ("text", "spin button"):
+        text_events.append(("focus", event.source.name))
     if event.detail1:
+        focus_roles.append(event.source.getRoleName())
         focus_names.append(event.source.name)
         if event.source.getRoleName() == "table cell":
             focused_cells.append(event.source.name)
+
+
+def on_selected(event):
+    if event.source.getRoleName() == "table cell":
+        selected_cells.append((event.source.name, event.detail1))
+
+
+def press_key(name, seconds=0.5):
+    subprocess.run(["xdotool", "key", name], check=True)
+    pump(seconds)
+
+
+notice_names = []
+
+
+def on_name(event):
+    if event.source.getRoleName() == "notification":
+        notice_names.append(event.source.name)
 
 
 def on_showing(event):
@@ -99,6 +131,28 @@ def check_hidden_view(view):
         fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
 
 
+def walk_into_the_number_field(window):
+    """Tab into a field that holds a text: its focus comes before its caret
+    and selection, and its text reads whole, the word at its end too."""
+    field = find(window, "text", "Tel.číslo")
+    field.queryEditableText().setTextContents("0905 111 222")
+    find(window, "text", "Text SMS").queryComponent().grabFocus()
+    pump(0.5)
+    press_key("shift+Tab")  # "Spusť" lies between
+    del text_events[:]
+    press_key("shift+Tab")
+    heard = [kind for kind, name in text_events if name == "Tel.číslo"]
+    if not heard or heard[0] != "focus":
+        fail("the number field: %s heard before its focus" % heard)
+    text = field.queryText()
+    count = text.characterCount
+    line = text.getTextAtOffset(count, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    word = text.getTextAtOffset(count, pyatspi.TEXT_BOUNDARY_WORD_START)[0]
+    if (line, word) != ("0905 111 222", "222"):
+        fail("the number field reads %r, its last word %r" % (line, word))
+    field.queryEditableText().setTextContents("")
+
+
 def walk_the_grid(window):
     """The grid takes the focus when its view opens (by its button); the current cell, then
     each cell that Tab moves to, is announced by its text."""
@@ -126,7 +180,65 @@ def walk_the_grid(window):
     if cell.name != "Jan" or not cell.getState().contains(pyatspi.STATE_FOCUSED):
         fail("address book: the first cell is %r, focused %s"
              % (cell.name, cell.getState().contains(pyatspi.STATE_FOCUSED)))
+    if cell.getState().contains(pyatspi.STATE_SELECTED):
+        fail("address book: the current cell alone reports itself selected")
+    # Ctrl+Space marks the row and unmarks it: the focused cell says so.
+    for marked in (1, 0):
+        del selected_cells[:]
+        press_key("ctrl+space")
+        if ("Jan", marked) not in selected_cells:
+            fail("address book: Ctrl+Space, the focused cell's selection went unheard (%s)"
+                 % selected_cells)
+    if table.nSelectedRows != 0:
+        fail("address book: %d rows selected after the mark was taken off" % table.nSelectedRows)
+    # Ctrl+Tab leaves the grid for "OK", which the typed cell enabled.
+    del focus_names[:]
+    press_key("ctrl+Tab")
+    if focus_names[-1:] != ["OK"]:
+        fail("address book: Ctrl+Tab moved the focus to %s, not to OK" % focus_names)
     press(find(window, "push button", "Storno"))
+
+
+def walk_the_info_view(window):
+    """F1 puts the focus on the info view's text, Tab on its "Ok", whose Enter
+    takes the message back."""
+    del focus_names[:]
+    press_key("F1", 1)
+    if not pump(3, lambda: "O programe" in focus_names):
+        fail("info view: F1 gave no focus event for its text (heard %s)" % focus_names)
+    press_key("Tab")
+    if focus_names[-1:] != ["Ok"]:
+        fail("info view: Tab reached %s, not Ok" % focus_names)
+    del focus_names[:]
+    press_key("Return", 1)
+    if not pump(3, lambda: "Text SMS" in focus_names):
+        fail("info view: after Ok the text area got no focus event (heard %s)" % focus_names)
+
+
+def walk_the_menu(app, memo):
+    """The menu key on the text area opens a menu that reads as one, with its
+    items."""
+    memo.queryComponent().grabFocus()
+    pump(0.5)
+    del focus_roles[:]
+    press_key("Menu", 1)
+
+    def menu():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.getRoleName() == "popup menu":
+                return child
+        return None
+
+    if not pump(3, lambda: menu() is not None or "popup menu" in focus_roles):
+        roles = [app.getChildAtIndex(i).getRoleName() for i in range(app.childCount)]
+        fail("text area: the menu key opened no popup menu (windows: %s, focus on %s)"
+             % (roles, focus_roles))
+    elif menu() is not None:
+        items = [menu().getChildAtIndex(i).name for i in range(menu().childCount)]
+        if "Poslať cez telefón…" not in items:
+            fail("text area: the menu's items are %s" % items)
+    press_key("Escape")
 
 
 def main():
@@ -140,6 +252,10 @@ def main():
                NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
+    pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
+                                           "object:text-selection-changed")
     process = subprocess.Popen([program], env=env)
     try:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -186,6 +302,18 @@ def main():
 
         tab_through(window, "editor", ["Tel.číslo", "Text SMS", "Maximálny počet znakov"], 6)
 
+        walk_into_the_number_field(window)
+        walk_the_info_view(window)
+        # The menu key: see walk_the_menu, not yet driven here (Xvfb has no Menu key).
+
+        # Its key says the new state.
+        del notices[:]
+        press_key("ctrl+t", 1)
+        if not pump(3, lambda: any(n.startswith("Vždy navrchu: ") for n in notices)):
+            fail("Ctrl+T: the new state of stay-on-top was not heard (heard %s)" % notices)
+        press_key("ctrl+t", 1)
+        pump(5, lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
+
         # Stay-on-top off and on again re-creates the window twice.
         top = find(window, "push button", "Vždy navrchu")
         for turn in ("off", "on"):
@@ -205,6 +333,7 @@ def main():
         walk_the_grid(window)
 
         del notices[:]
+        del notice_names[:]
         memo = find(window, "text", "Text SMS")
         memo.queryComponent().grabFocus()
         pump(0.5)
@@ -213,6 +342,11 @@ def main():
             fail("the SMS line was not announced (heard %s)" % notices)
         elif len(notices) != 1:
             fail("the SMS line was announced at every key: %s" % notices)
+        # Its text changes once a key; nothing tells of a change twice.
+        pump(1)
+        if len(notice_names) != 4:
+            fail("the SMS line's name changed %d times for 4 keys: %s"
+                 % (len(notice_names), notice_names))
     finally:
         process.terminate()
         try:

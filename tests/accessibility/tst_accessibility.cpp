@@ -2,15 +2,29 @@
 // interfaces as the AT-SPI bridge reads them: roles, names, focus, values,
 // actions and announcements.
 
+#include "app/link_label.h"
+#include "phonebook/phone_choice_dialog.h"
 #include "program_fixture.h"
+#include "sending/recipient_list.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessible_grid.h"
+#include "toolkit/memo.h"
+#include "toolkit/shell.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/string_grid.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 #include <climits>
 
@@ -106,10 +120,28 @@ private slots:
     void onlyTheFocusedControlReportsFocus_data();
     void onlyTheFocusedControlReportsFocus();
     void gridCellsFollowTheGrid();
+    void gridMarksAreSelectedRows();
     void spinFieldsReportTheirValues_data();
     void spinFieldsReportTheirValues();
     void actionsDoWhatClicksDo();
     void changingTextsAreNotifications();
+    void infoViewTakesTheFocus();
+    void contextMenusListTheirItems_data();
+    void contextMenusListTheirItems();
+    void recipientTicksAreCheckBoxes();
+    void phoneChoiceTellsThePhone();
+    void switchKeySaysTheNewState();
+    void ctrlTabLeavesTheGrid_data();
+    void ctrlTabLeavesTheGrid();
+    void buttonsReportTheirKeys_data();
+    void buttonsReportTheirKeys();
+    void typingPastTheLimitIsHeardOncePerRun();
+    void fieldsReadWhole_data();
+    void fieldsReadWhole();
+    void dialogTabChainsFollowTheLayout_data();
+    void dialogTabChainsFollowTheLayout();
+    void infoLinksAreLinks_data();
+    void infoLinksAreLinks();
 
 private:
     void showView(const char* name);
@@ -264,12 +296,13 @@ void TestAccessibility::gridCellsFollowTheGrid()
              QStringLiteral("Telefon "));
     QCOMPARE(focusedCells(table), QStringList{texts[0]});
     QCOMPARE(iface->focusChild(), table->cellAt(0, 0));
-    QVERIFY(table->cellAt(0, 0)->tableCellInterface()->isSelected());
+    // The current cell is focused, not selected: only marks are.
+    QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
 
     QTest::keyClick(grid, Qt::Key_Tab);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(focusedCells(table), QStringList{texts[3]});
-    QVERIFY(table->cellAt(1, 1)->tableCellInterface()->isSelected());
+    QVERIFY(!table->cellAt(1, 1)->state().selected);
     QVERIFY(!table->cellAt(0, 0)->tableCellInterface()->isSelected());
 
     // The focus elsewhere: the current cell is no longer focused.
@@ -284,6 +317,42 @@ void TestAccessibility::gridCellsFollowTheGrid()
     QAccessibleInterface* gone = QAccessible::accessibleInterface(last);
     QVERIFY(!gone || !gone->isValid());
     QVERIFY(!table->cellAt(1, 1));
+}
+
+void TestAccessibility::gridMarksAreSelectedRows()
+{
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(4);
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    QAccessibleTableInterface* table = accessible(grid)->tableInterface();
+    QCOMPARE(table->selectedRowCount(), 0);
+
+    // Moving the current cell selects nothing.
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(table->selectedCellCount(), 0);
+    QVERIFY(!table->cellAt(1, 1)->state().selected);
+
+    // Ctrl+Space marks the current row, all of it; the events screen readers
+    // hear of it are checked through the real stack (screen_reader.py).
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(table->selectedRows(), QList<int>{1});
+    QVERIFY(table->isRowSelected(1));
+    QVERIFY(table->cellAt(1, 1)->state().selected);
+    QVERIFY(table->cellAt(1, 1)->state().focused);
+    QCOMPARE(table->selectedCellCount(), 2);
+    QVERIFY(!table->cellAt(0, 0)->state().selected);
+
+    // Shift+click marks the rows from it; a plain click clears them all.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(table->selectedRows(), (QList<int>{1, 2}));
+    QVERIFY(table->cellAt(2, 0)->state().selected);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    QCOMPARE(table->selectedRowCount(), 0);
+    QVERIFY(!table->cellAt(0, 0)->state().selected);
 }
 
 void TestAccessibility::spinFieldsReportTheirValues_data()
@@ -355,13 +424,458 @@ void TestAccessibility::changingTextsAreNotifications()
     QTest::mouseClick(control<QCheckBox>("smsCountCheck"), Qt::LeftButton, {}, QPoint(5, 8));
     QTest::mouseClick(control<QWidget>("BitBtn3"), Qt::LeftButton);
     typeText(control<QWidget>("Memo1"), QStringLiteral("ahoj"));
+    QAccessibleInterface* smsLine = accessible(control<QLabel>("smsInfoLabel"));
+    QCOMPARE(smsLine->role(), QAccessible::Notification);
+    QCOMPARE(smsLine->text(QAccessible::Name), control<QLabel>("smsInfoLabel")->text());
+    // Empty, as the send dialog opens, a notice is no notification: one
+    // shown empty was heard.
     SendDialog sendDialog;
-    for (QLabel* notice : {control<QLabel>("smsInfoLabel"),
-                           sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"))}) {
-        QAccessibleInterface* iface = accessible(notice);
-        QCOMPARE(iface->role(), QAccessible::Notification);
-        QCOMPARE(iface->text(QAccessible::Name), notice->text());
+    auto* status = sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"));
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(accessible(status)->role(), QAccessible::StaticText);
+}
+
+void TestAccessibility::infoViewTakesTheFocus()
+{
+    auto* memo = control<QWidget>("Memo1");
+    QTRY_VERIFY(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_F1);
+    auto* description = control<QPlainTextEdit>("Memo2");
+    QCOMPARE(QApplication::focusWidget(), description);
+    QAccessibleInterface* focused = accessible(description);
+    QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("O programe"));
+    QVERIFY(focused->state().focused);
+    // Read with the view's name: the nearest named group above it.
+    QAccessibleInterface* group = focused->parent();
+    while (group &&
+           (group->role() != QAccessible::Grouping || group->text(QAccessible::Name).isEmpty()))
+        group = group->parent();
+    QVERIFY(group);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Info"));
+
+    // Typed keys change nothing, and Esc and Enter press no button there.
+    const QString text = programWindow()->editorView()->text();
+    QTest::keyClicks(description, QStringLiteral("xy"));
+    QTest::keyClick(description, Qt::Key_Escape);
+    QTest::keyClick(description, Qt::Key_Return);
+    QCOMPARE(programWindow()->editorView()->text(), text);
+    QCOMPARE(description->toPlainText().contains(u"xy"), false);
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("ZELvik - Info o programe a autorovi "));
+    QCOMPARE(QApplication::focusWidget(), description);
+
+    // Tab goes on to "Ok", which takes the view back to the message.
+    QTest::keyClick(description, Qt::Key_Tab);
+    auto* okButton = control<QPushButton>("btnOkinfo");
+    QCOMPARE(QApplication::focusWidget(), okButton);
+    QTest::keyClick(okButton, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+}
+
+void TestAccessibility::contextMenusListTheirItems_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("text area") << QStringLiteral("Memo1") << QStringLiteral("Bez diakritiky");
+    QTest::newRow("grid") << QStringLiteral("StringGrid1") << QStringLiteral("Poslať vybraným…");
+    QTest::newRow("recipient list")
+        << QStringLiteral("sendRecipientList") << QStringLiteral("Odstrániť z príjemcov");
+}
+
+void TestAccessibility::contextMenusListTheirItems()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, item);
+    SendDialog sendDialog;
+    QWidget* widget = owner == u"sendRecipientList" ? sendDialog.findChild<QWidget*>(owner)
+                                                    : control<QWidget>(qPrintable(owner));
+    if (owner == u"StringGrid1")
+        showView("address book");
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList items;
+    QStringList expectedItems;
+    // Read while it is open, then closed as Esc closes it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAccessibleInterface* iface = accessible(menu);
+        role = iface->role();
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (iface->child(i)->role() == QAccessible::MenuItem)
+                items << iface->child(i)->text(QAccessible::Name);
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                expectedItems << action->text().remove(u'&');
+        menu->close();
+    });
+    QContextMenuEvent opening(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                              widget->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(widget, &opening);
+    QCOMPARE(role, QAccessible::PopupMenu);
+    QVERIFY(items.contains(item));
+    QCOMPARE(items, expectedItems);
+}
+
+void TestAccessibility::recipientTicksAreCheckBoxes()
+{
+    SendDialog sendDialog;
+    auto* list = sendDialog.findChild<RecipientList*>(QStringLiteral("sendRecipientList"));
+    list->add(QStringLiteral("Ján"), QStringLiteral("0905 111 222"), QStringLiteral("0905111222"));
+    list->add(QString(), QStringLiteral("0911 333 444"), QStringLiteral("0911333444"));
+    list->add(QStringLiteral("Eva"), QStringLiteral("0944 555 666"), QStringLiteral("0944555666"));
+    sendDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sendDialog));
+    QAccessibleInterface* iface = accessible(list);
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(iface->childCount(), 3);
+    // Before a round: plain items, nothing to tick.
+    QCOMPARE(iface->child(0)->role(), QAccessible::ListItem);
+    QVERIFY(!iface->child(0)->state().checkable);
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("0911 333 444, Čaká"));
+
+    list->setState(0, SendRound::State::Failed, QStringLiteral("odmietnuté"),
+                   QStringLiteral("Telefón správu odmietol."));
+    list->setState(1, SendRound::State::TimedOut);
+    list->setState(2, SendRound::State::HandedOver);
+    list->offerRetry();
+    QAccessibleInterface* failed = iface->child(0);
+    QCOMPARE(failed->role(), QAccessible::CheckBox);
+    QCOMPARE(failed->text(QAccessible::Name),
+             QStringLiteral("Ján, 0905 111 222, Zlyhala: odmietnuté"));
+    QCOMPARE(failed->text(QAccessible::Description), QStringLiteral("Telefón správu odmietol."));
+    QVERIFY(failed->state().checkable);
+    QVERIFY(failed->state().checked);
+    QAccessibleInterface* timedOut = iface->child(1);
+    QCOMPARE(timedOut->role(), QAccessible::CheckBox);
+    QVERIFY(!timedOut->state().checked);
+    QVERIFY2(timedOut->text(QAccessible::Description).contains(u"mohla odísť"),
+             qPrintable(timedOut->text(QAccessible::Description)));
+    // Handed over: never again, so nothing to tick.
+    QCOMPARE(iface->child(2)->role(), QAccessible::ListItem);
+    QVERIFY(!iface->child(2)->state().checkable);
+
+    // Toggled by a screen reader's action and by Space, as a click ticks it.
+    QSignalSpy changes(list, &RecipientList::recipientsChanged);
+    timedOut->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(timedOut->state().checked);
+    QCOMPARE(list->rowsToSend(), (QList<int>{0, 1}));
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!failed->state().checked);
+    QCOMPARE(list->rowsToSend(), QList<int>{1});
+    QCOMPARE(changes.size(), 2);
+
+    // Only the list's current row reports the focus, and only while the list
+    // has it.
+    QCOMPARE(iface->focusChild(), failed);
+    QVERIFY(failed->state().focused);
+    QVERIFY(!timedOut->state().focused);
+    sendDialog.findChild<QWidget*>(QStringLiteral("sendCancelButton"))->setFocus();
+    QTRY_VERIFY(!list->hasFocus());
+    QVERIFY(!failed->state().focused);
+    QVERIFY(!iface->focusChild());
+}
+
+void TestAccessibility::phoneChoiceTellsThePhone()
+{
+    SendDialog sendDialog;
+    auto* phones = sendDialog.findChild<QComboBox*>(QStringLiteral("sendDeviceCombo"));
+    phones->addItem(QStringLiteral("Pixel 7"), QStringLiteral("a1"));
+    phones->addItem(QStringLiteral("Moto g"), QStringLiteral("b2"));
+    QAccessibleInterface* iface = accessible(phones);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    // Named by its label through the relation, as Qt does on Linux.
+    const auto labels = iface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Telefón:"));
+    // The chosen phone is the text a screen reader reads as its value.
+    for (const QString& phone : {QStringLiteral("Pixel 7"), QStringLiteral("Moto g")}) {
+        phones->setCurrentText(phone);
+        QCOMPARE(iface->text(QAccessible::Value), phone);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), phone);
     }
+    QVERIFY(iface->state().collapsed);
+    QVERIFY(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+}
+
+void TestAccessibility::switchKeySaysTheNewState()
+{
+    auto* notice = control<QLabel>("stayOnTopActionNotice");
+    const bool onTop = isStayOnTop();
+    for (const bool turnedOn : {!onTop, onTop}) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(isStayOnTop(), turnedOn);
+        QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+        QCOMPARE(accessible(notice)->text(QAccessible::Name),
+                 turnedOn ? QStringLiteral("Vždy navrchu: zapnuté")
+                          : QStringLiteral("Vždy navrchu: vypnuté"));
+    }
+    // A click is seen; it says nothing more.
+    QTest::mouseClick(control<QWidget>("sbtop"), Qt::LeftButton);
+    QCOMPARE(isStayOnTop(), !onTop);
+    QCOMPARE(accessible(notice)->text(QAccessible::Name),
+             onTop ? QStringLiteral("Vždy navrchu: zapnuté")
+                   : QStringLiteral("Vždy navrchu: vypnuté"));
+}
+
+void TestAccessibility::ctrlTabLeavesTheGrid_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("reached");
+    // "OK" waits for a change; the typed cell is one.
+    QTest::newRow("Ctrl+Tab") << false << false << QStringLiteral("BitBtn2");
+    QTest::newRow("Ctrl+Tab while editing") << true << false << QStringLiteral("BitBtn1");
+    QTest::newRow("Ctrl+Shift+Tab") << false << true << QStringLiteral("BitBtn2");
+    QTest::newRow("Ctrl+Shift+Tab while editing") << true << true << QStringLiteral("BitBtn2");
+}
+
+void TestAccessibility::ctrlTabLeavesTheGrid()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, backwards);
+    QFETCH(QString, reached);
+    auto* grid = control<StringGrid>("StringGrid1");
+    showView("address book");
+    QTRY_VERIFY(grid->hasFocus());
+    if (editing) {
+        QTest::keyClicks(grid, QStringLiteral("Jan"));
+        QVERIFY(grid->cellEditor());
+    }
+    QWidget* typedInto = editing ? static_cast<QWidget*>(grid->cellEditor()) : grid;
+    QTest::keyClick(typedInto, Qt::Key_Tab,
+                    backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), reached);
+    QVERIFY(!grid->cellEditor());
+    QCOMPARE(grid->cellText(0, 1), editing ? QStringLiteral("Jan") : QString());
+    // Plain Tab still moves between cells.
+    grid->setFocus();
+    const int column = grid->currentGridColumn();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentGridColumn(), 1 - column);
+}
+
+void TestAccessibility::buttonsReportTheirKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    const struct {
+        const char* window;
+        const char* button;
+        const char* key;
+    } keys[] = {
+        {"Form1", "sbnovy", "Ctrl+N"},
+        {"Form1", "sbopen", "Ctrl+O"},
+        {"Form1", "sbsaveas", "Ctrl+S"},
+        {"Form1", "sbtop", "Ctrl+T"},
+        {"Form1", "SpeedButton6", "Ctrl+Shift+N"},
+        {"Form1", "sbcopy", "Ctrl+Shift+C"},
+        {"Form1", "SpeedButton2", "Ctrl+Shift+Del"},
+        {"Form1", "sbtnrozdel", "Ctrl+Shift+R"},
+        {"Form1", "SBEND", "Ctrl+Q"},
+        {"Form1", "SpeedButton8", "Ctrl+,"},
+        {"Form1", "sbtinfo", "F1"},
+        {"Form1", "SpeedButton3", "Ctrl+B"},
+        {"Form1", "SpeedButton7", "Ctrl+G"},
+        {"Form1", "sbtfolder", "Ctrl+O"},
+        {"Form1", "SpeedButton9", "Ctrl+N"},
+        {"Form1", "sbtnEdit", "Ctrl+E"},
+        {"Form1", "SbtnVymaz", "Ctrl+Shift+Del"},
+        {"Form1", "SpeedButton4", "Ctrl+N"},
+        {"Form1", "sbtndeladres", "Ctrl+Shift+Del"},
+        {"Form1", "BitBtn1", "Return"},
+        {"Form1", "BitBtn2", "Esc"},
+        {"Form1", "BitBtn3", "Return"},
+        {"Form1", "BitBtn4", "Esc"},
+        {"frmrozdel", "BitBtn2", "Return"},
+        {"frmrozdel", "BitBtn1", "Esc"},
+        {"frmaddurl", "bitbtnOK", "Return"},
+        {"frmaddurl", "bitbtnStorno", "Esc"},
+        // Never in sight, so no key clicks it.
+        {"Form1", "sbsave", ""},
+    };
+    for (const auto& row : keys)
+        QTest::addRow("%s %s", row.window, row.button)
+            << QString::fromLatin1(row.window) << QString::fromLatin1(row.button)
+            << QString::fromLatin1(row.key);
+}
+
+void TestAccessibility::buttonsReportTheirKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    // The dialogs' buttons share names with the window's own.
+    QAbstractButton* widget = nullptr;
+    for (auto* candidate : mainWindow()->findChildren<QAbstractButton*>(button))
+        if (candidate->window()->objectName() == window)
+            widget = candidate;
+    QVERIFY(widget);
+    QAccessibleActionInterface* actions = accessible(widget)->actionInterface();
+    // The first action's bindings are what Orca reads: no mnemonic, then
+    // the key; a toggle reports the same key.
+    const QStringList expected = key.isEmpty() ? QStringList{} : QStringList{QString(), key};
+    for (const QString& action : actions->actionNames())
+        QCOMPARE(actions->keyBindingsForAction(action), expected);
+}
+
+void TestAccessibility::typingPastTheLimitIsHeardOncePerRun()
+{
+    control<SpinEdit>("SpinEdit1")->setValue(5);
+    auto* memo = control<Memo>("Memo1");
+    auto* notice = control<QLabel>("limitReachedNotice");
+    QSignalSpy heard(memo, &Memo::limitReached);
+    QTest::keyClicks(memo, QStringLiteral("ahojxyz"));
+    QCOMPARE(memo->text(), QStringLiteral("ahojx"));
+    QCOMPARE(heard.count(), 1);
+    QVERIFY(notice->isVisible());
+    QAccessibleInterface* iface = accessible(notice);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Dosiahnutý maximálny počet znakov"));
+
+    // Shift and Ctrl+Enter refused go on with the same run.
+    QTest::keyClick(memo, Qt::Key_Shift);
+    QTest::keyClick(memo, Qt::Key_B, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(heard.count(), 1);
+    // A key that moves ends the run; so does a key that goes in.
+    QTest::keyClick(memo, Qt::Key_Left);
+    QTest::keyClick(memo, Qt::Key_Y);
+    QCOMPARE(heard.count(), 2);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, QStringLiteral("yz"));
+    QCOMPARE(memo->text(), QStringLiteral("ahoyx"));
+    QCOMPARE(heard.count(), 3);
+}
+
+void TestAccessibility::fieldsReadWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("atEnd");
+    // What a screen reader asks for at the caret after the last character.
+    QTest::newRow("number, line") << "Edit1" << int(QAccessible::LineBoundary) << "0905 111 222";
+    QTest::newRow("number, word") << "Edit1" << int(QAccessible::WordBoundary) << "222";
+    QTest::newRow("number, sentence")
+        << "Edit1" << int(QAccessible::SentenceBoundary) << "0905 111 222";
+    QTest::newRow("number, character") << "Edit1" << int(QAccessible::CharBoundary) << "";
+    QTest::newRow("limit, word") << "SpinEdit1" << int(QAccessible::WordBoundary) << "160";
+    QTest::newRow("limit, line") << "SpinEdit1" << int(QAccessible::LineBoundary) << "160";
+}
+
+void TestAccessibility::fieldsReadWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(int, boundary);
+    QFETCH(QString, atEnd);
+    auto* widget = control<QWidget>(field.toLatin1());
+    widget->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        typeText(edit, QStringLiteral("0905 111 222"));
+    else
+        control<SpinEdit>("SpinEdit1")->setValue(160);
+    QAccessibleTextInterface* text = accessible(widget)->textInterface();
+    QVERIFY(text);
+    const int count = text->characterCount();
+    QCOMPARE(text->text(0, count), field == u"Edit1" ? QStringLiteral("0905 111 222") : "160");
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(count, QAccessible::TextBoundaryType(boundary), &start, &end),
+             atEnd);
+    if (!atEnd.isEmpty()) {
+        QCOMPARE(end, count);
+        QCOMPARE(start, count - atEnd.size());
+    }
+}
+
+void TestAccessibility::dialogTabChainsFollowTheLayout_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("send dialog") << "send";
+    QTest::newRow("phone choice") << "phone choice";
+}
+
+void TestAccessibility::dialogTabChainsFollowTheLayout()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QDialog> window;
+    if (dialog == u"send")
+        window = std::make_unique<SendDialog>(mainWindow());
+    else
+        window = std::make_unique<PhoneChoiceDialog>(
+            QStringList{QStringLiteral("abc"), QStringLiteral("xyz")}, QList<KdeConnect::Device>{},
+            mainWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    // Every control Tab can reach, by its place: top to bottom, then left to
+    // right within a row.
+    QList<QWidget*> placed;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window.get()) &&
+            widget->isEnabled() && !widget->focusProxy())
+            placed.append(widget);
+    // One row while their middles lie a few pixels apart at most.
+    const auto place = [&](const QWidget* widget) {
+        const QRect rect(widget->mapTo(window.get(), QPoint()), widget->size());
+        return std::pair(rect.center().y() / 8, rect.left());
+    };
+    std::sort(placed.begin(), placed.end(),
+              [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    QStringList expected;
+    for (const QWidget* widget : placed)
+        expected << widget->objectName();
+    placed.first()->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(reached, expected);
+    QCOMPARE(QApplication::focusWidget(), placed.first());
+}
+
+void TestAccessibility::infoLinksAreLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("www") << "LnkLabel1";
+    QTest::newRow("first mailbox") << "LnkLabel3";
+    QTest::newRow("second mailbox") << "LnkLabel2";
+}
+
+void TestAccessibility::infoLinksAreLinks()
+{
+    QFETCH(QString, link);
+    QStringList opened;
+    shell::setLauncherForTests([&](const shell::Launch& launch) {
+        opened << launch.target;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { shell::setLauncherForTests({}); });
+    showView("info");
+    auto* label = control<LinkLabel>(link.toLatin1());
+    QAccessibleInterface* iface = accessible(label);
+    QCOMPARE(iface->role(), QAccessible::Link);
+    QCOMPARE(iface->text(QAccessible::Name), label->text());
+    const QString address = iface->text(QAccessible::Value);
+    QCOMPARE(address, label->link());
+    QVERIFY(!address.isEmpty());
+    QVERIFY(iface->state().linked);
+    QVERIFY(!iface->state().traversed);
+    // Not in the Tab chain: Tab from the text still goes to "Ok".
+    QVERIFY(!iface->state().focusable);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // As a click opens it (a bare www address as a web page).
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(opened.first().endsWith(address), qPrintable(opened.first()));
+    QVERIFY(iface->state().traversed);
 }
 
 ZELVIK_TEST(TestAccessibility)

@@ -75,6 +75,7 @@ private slots:
     void phoneWithoutContactsOffersTheBook();
     void editedNumberLosesTheName();
     void escapeClosesTheListOnly();
+    void completionIsHeard();
     void manyContactsReadOnceWhileTheDialogWorks();
 
 private:
@@ -288,6 +289,39 @@ void TestSendCompletion::escapeClosesTheListOnly()
         QVERIFY(dialog->isVisible());
         QCOMPARE(field->text(), QStringLiteral("pet"));
         QCOMPARE(standIn->calls().size(), 1);
+    });
+}
+
+void TestSendCompletion::completionIsHeard()
+{
+    // The focus stays in the field: what changes elsewhere is said by a
+    // notice that comes into sight (screen readers read it then).
+    inSendDialog([&](QWidget* dialog) {
+        auto* completion = dialog->findChild<QLabel*>("sendNumberCompletionNotice");
+        auto* added = dialog->findChild<QLabel*>("sendRecipientAddedNotice");
+        QVERIFY(completion && added);
+        QVERIFY(!completion->isVisible());
+        QVERIFY(!added->isVisible());
+        field->clear();
+        type(field, "a");
+        QTRY_COMPARE(this->offered().size(), 2);
+        QVERIFY(completion->isVisible());
+        QCOMPARE(completion->text(), QStringLiteral("Ponuka kontaktov: 2"));
+        // Narrowed while open, it says nothing more.
+        type(field, "l");
+        QCOMPARE(this->offered().size(), 1);
+        QCOMPARE(completion->text(), QStringLiteral("Ponuka kontaktov: 2"));
+        press(field, Qt::Key_Down);
+        QCOMPARE(completion->text(), QString::fromUtf8("Eva Malá — 0911 222 333"));
+        press(field, Qt::Key_Return);
+        QCOMPARE(completion->text(), QString::fromUtf8("Vybraný kontakt: Eva Malá — 0911 222 333"));
+        press(field, Qt::Key_Return);
+        QVERIFY(added->isVisible());
+        QCOMPARE(added->text(), QString::fromUtf8("Pridaný príjemca: Eva Malá"));
+        // A number without a name is named by itself.
+        type(field, "0905 111 222");
+        press(field, Qt::Key_Return);
+        QCOMPARE(added->text(), QString::fromUtf8("Pridaný príjemca: 0905 111 222"));
     });
 }
 

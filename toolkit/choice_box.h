@@ -1,0 +1,13 @@
+#pragma once
+// A drop-down list to choose one of its entries from, whose choice screen
+// readers read as its value: Orca reads a Qt combo box's value only from a
+// text it shows, which Qt's own interface has none of, so "Telefón:" never
+// said which phone was chosen.
+
+#include <QComboBox>
+
+class ChoiceBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChoiceBox(QWidget* parent = nullptr);
+};
