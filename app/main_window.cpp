@@ -9,10 +9,14 @@
 #include "resources/glyphs.h"
 #include "sending/phone_number.h"
 #include "sending/send_dialog.h"
+#include "sending/send_history.h"
+#include "sending/sent_history_dialog.h"
+#include "sending/sent_history_model.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/error.h"
 #include "toolkit/layout.h"
+#include "toolkit/message_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/program_folder.h"
 #include "toolkit/status_bar.h"
@@ -24,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -67,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
     settings_ = new SettingsModel(this);
+    history_ = new SendHistory(this);
     // Each view lies over the ones below it. The address book view reads its
     // file at start, so it is built now; the info and settings views, which
     // nothing shows at start, are built once the first frame is on screen
@@ -120,6 +126,11 @@ void MainWindow::connectViews()
         settingsView_->openInBrowser(address);
     });
     bind(editorView_, &EditorView::sendViaPhoneRequested, [this] { sendViaPhone(); });
+    bind(editorView_, &EditorView::sentHistoryRequested, [this] { showSentHistory(); });
+    // Told from an event of its own: the failure may come amid a send.
+    connect(history_, &SendHistory::failed, this, [this](const QString& sentence) {
+        QTimer::singleShot(0, this, [this, sentence] { tellHistoryFailure(sentence); });
+    });
     bind(addressBookView_, &AddressBookView::sendToEntriesRequested,
          [this](const QList<addressbook::Entry>& entries) { sendViaPhone(entries); });
 
@@ -416,6 +427,10 @@ void MainWindow::start()
     fillNamePicker();
     fillPagePicker();
     applyNumberRegion();
+    // Nothing is opened here: the file is read when the history is first
+    // needed, and made at the first send.
+    history_->setFile(filesFolder() + QStringLiteral("historia.sqlite"), [] { makeFilesFolder(); });
+    history_->setKept(settings_->keepHistory());
 }
 
 void MainWindow::applyNumberRegion()
@@ -473,13 +488,25 @@ void MainWindow::makeRoomForSmsLine(bool on)
 
 void MainWindow::sendViaPhone(const QList<addressbook::Entry>& recipients)
 {
+    openSendDialog(recipients.isEmpty() ? editorView_->number() : QString(), editorView_->text(),
+                   editorView_->smsCost(), recipients);
+}
+
+void MainWindow::sendAgain(const QString& text, const QList<addressbook::Entry>& recipients)
+{
+    openSendDialog(QString(), text, sms::costOf(text), recipients);
+}
+
+void MainWindow::openSendDialog(const QString& number, const QString& text,
+                                const sms::Cost& cost, const QList<addressbook::Entry>& recipients)
+{
     if (!sendDialog_) {
         sendDialog_ = new SendDialog(this);
+        sendDialog_->setHistory(history_);
         bind(sendDialog_, &SendDialog::sentThrough,
              [this](const QString& deviceId) { settings_->rememberPhone(deviceId); });
     }
-    sendDialog_->setMessage(recipients.isEmpty() ? editorView_->number() : QString(),
-                            editorView_->text(), editorView_->smsCost());
+    sendDialog_->setMessage(number, text, cost);
     sendDialog_->setLastDevice(settings_->lastPhone());
     sendDialog_->setAddressBook(addressBookView_->entries());
     sendDialog_->addRecipients(recipients);
@@ -490,4 +517,42 @@ void MainWindow::sendViaPhone(const QList<addressbook::Entry>& recipients)
     activateWindow();
     if (focused && focused->isVisible())
         focused->setFocus();
+}
+
+void MainWindow::showSentHistory()
+{
+    SentHistoryDialog dialog(history_, this);
+    bind(&dialog, &SentHistoryDialog::keepHistorySwitched, [this](bool on) { keepHistory(on); });
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    dialog.exec();
+    activateWindow();
+    if (focused && focused->isVisible())
+        focused->setFocus();
+    const sendhistory::Round& round = dialog.chosenRound();
+    switch (dialog.choice()) {
+    case SentHistoryDialog::Choice::ToEditor:
+        editorView_->showSentText(round.text);
+        break;
+    case SentHistoryDialog::Choice::SendToNotReached: {
+        QList<addressbook::Entry> recipients;
+        for (const sendhistory::Recipient& recipient : SentHistoryModel::notReached(round))
+            recipients << addressbook::Entry{recipient.name, recipient.number};
+        sendAgain(round.text, recipients);
+        break;
+    }
+    case SentHistoryDialog::Choice::None:
+        break;
+    }
+}
+
+void MainWindow::keepHistory(bool on)
+{
+    settings_->setKeepHistory(on);
+    history_->setKept(on);
+}
+
+void MainWindow::tellHistoryFailure(const QString& sentence)
+{
+    QWidget* over = QApplication::activeModalWidget();
+    showErrorBox(over ? over : this, sentence);
 }

@@ -4,6 +4,7 @@
 // close sequence, the dialog keys and the tab chain, the start-up order, and
 // the settings file with what the last load got of it.
 
+#include "editor/sms_cost.h"
 #include "gateways/setting_states.h"
 #include "phonebook/address_book_format.h"
 #include "toolkit/handler_gate.h"
@@ -17,6 +18,7 @@ class EditorView;
 class InfoView;
 class QPushButton;
 class SendDialog;
+class SendHistory;
 class SettingsModel;
 class SettingsView;
 class StatusBar;
@@ -117,6 +119,14 @@ private:
     // last offered first; a phone that took a message is remembered at once.
     // To the number in the editor, or to these recipients.
     void sendViaPhone(const QList<addressbook::Entry>& recipients = {});
+    // The send dialog with a text sent before, to those it did not reach.
+    void sendAgain(const QString& text, const QList<addressbook::Entry>& recipients);
+    void openSendDialog(const QString& number, const QString& text, const sms::Cost& cost,
+                        const QList<addressbook::Entry>& recipients);
+    // "Odoslané…": the history of sends, and what the user chose there.
+    void showSentHistory();
+    void keepHistory(bool on);
+    void tellHistoryFailure(const QString& sentence);
 
     // Closed when the window goes: its controls still signal meanwhile.
     HandlerGate gate_;
@@ -129,6 +139,8 @@ private:
     StatusBar* statusBar_ = nullptr;
     // Made when first asked for: most users never send through a phone.
     SendDialog* sendDialog_ = nullptr;
+    // Opened when first needed: the send dialog, the history view.
+    SendHistory* history_ = nullptr;
     ViewStack views_;
     // The quit after a session's end came: the close asks and writes nothing.
     bool sessionEnded_ = false;

@@ -119,8 +119,10 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SettingsModel* sett
     sendViaPhoneAction_ =
         text_->addContextAction(QStringLiteral("Poslať cez telefón…"), "sendViaPhoneAction",
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    sentHistoryAction_ = text_->addContextAction(QStringLiteral("Odoslané…"), "sentHistoryAction",
+                                                 QKeySequence(Qt::CTRL | Qt::Key_H));
     // Their keys work wherever the focus is in the view, not only in the text.
-    for (QAction* action : {removeDiacriticsAction_, sendViaPhoneAction_}) {
+    for (QAction* action : {removeDiacriticsAction_, sendViaPhoneAction_, sentHistoryAction_}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
@@ -232,6 +234,8 @@ void EditorView::connectControls(const HandlerGate& gate)
               [this] { removeDiacriticsAction_->trigger(); });
     gate.bind(this, sendViaPhoneAction_, &QAction::triggered,
               [this] { emit sendViaPhoneRequested(); });
+    gate.bind(this, sentHistoryAction_, &QAction::triggered,
+              [this] { emit sentHistoryRequested(); });
     gate.bind(this, text_, &Memo::clicked, [this] { textChanged(); });
     gate.bind(this, text_, &Memo::doubleClicked, [this] { updateCounters(); });
     gate.bind(this, text_, &Memo::mouseDown, [this](Qt::MouseButton button) {

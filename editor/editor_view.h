@@ -92,6 +92,9 @@ public:
     void saveText(const QString& fileName);
     // The save question of the close sequence; false keeps the window open.
     bool askToSaveAtClose();
+    // A text sent before, back in the text area as a new message (asking
+    // first about unsaved text): within the limit and the code page.
+    void showSentText(const QString& text);
     // "Rozdeľ sms" and "Vymazať".
     void split();
     void clear();
@@ -113,6 +116,7 @@ signals:
     void openPageRequested(const QString& address);
     // "Poslať cez telefón…" from the text area's context menu or its key.
     void sendViaPhoneRequested();
+    void sentHistoryRequested();
 
 private:
     void connectControls(const HandlerGate& gate);
@@ -185,6 +189,7 @@ private:
     // and the SMS line's link.
     QAction* removeDiacriticsAction_ = nullptr;
     QAction* sendViaPhoneAction_ = nullptr;
+    QAction* sentHistoryAction_ = nullptr;
     FileDialog openDialog_;
     FileDialog saveDialog_;
     SplitDialog* splitDialog_ = nullptr;

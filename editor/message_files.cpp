@@ -3,6 +3,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/message_format.h"
+#include "toolkit/codepage.h"
 #include "toolkit/error.h"
 #include "toolkit/memo.h"
 #include "toolkit/speed_button.h"
@@ -122,6 +123,24 @@ void EditorView::openMessageFile(const QString& fileName)
     emit captionChanged(QStringLiteral("Zelvik - ") + fileName_);
     saveButton_->setEnabled(false);
     showTextState();
+}
+
+void EditorView::showSentText(const QString& text)
+{
+    if (!askToSaveChanges())
+        return;
+    QString shown = codepage::toEncodableCharacters(text);
+    if (text_->maxLength() > 0 && shown.size() > text_->maxLength())
+        shown.truncate(text_->maxLength());
+    text_->clearText();
+    text_->loadText(shown);
+    fileName_.clear();
+    // In no file yet: the close asks about it.
+    modified_ = true;
+    emit captionChanged(QStringLiteral("Zelvik"));
+    saveButton_->setEnabled(true);
+    showTextState();
+    text_->setFocus();
 }
 
 void EditorView::save()

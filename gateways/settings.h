@@ -30,5 +30,8 @@ struct Settings {
     // The region of numbers written without their country code, as the file
     // gives it (set by hand; nothing writes it); empty when absent.
     QString numberRegion;
+    // Whether rounds sent through a phone are kept; on unless the user
+    // turned it off.
+    bool keepHistory = true;
     SettingStates states;
 };

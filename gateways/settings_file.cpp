@@ -19,6 +19,8 @@ constexpr QStringView kSpelling = u"spelling";
 constexpr QStringView kSpellCheck = u"check";
 constexpr QStringView kNumbers = u"numbers";
 constexpr QStringView kNumberRegion = u"region";
+constexpr QStringView kHistory = u"history";
+constexpr QStringView kKeepHistory = u"keep";
 constexpr QStringView kPhone = u"phone";
 constexpr QStringView kPhoneDevice = u"device";
 
@@ -27,7 +29,7 @@ constexpr QStringView kPhoneDevice = u"device";
 // them at its end; a section the settings always had, written into a file
 // that holds some of these, goes before them.
 constexpr QStringView kFeatureSections[] = {
-    kSms, kPhone, kSpelling, kNumbers, u"history",
+    kSms, kPhone, kSpelling, kNumbers, kHistory,
 };
 
 QString boolText(bool value)
@@ -111,6 +113,7 @@ void load(const QString& path, Settings& settings)
         states.setLoaded(Setting::SpellCheck);
 
     settings.numberRegion = profile.read(kNumbers, kNumberRegion).trimmed();
+    settings.keepHistory = profile.read(kHistory, kKeepHistory).trimmed() != u"false";
 }
 
 void save(const QString& path, const Settings& settings, bool writePages,
@@ -173,6 +176,11 @@ void saveSmsCount(const QString& path, bool on, const std::function<void()>& bef
 void saveSpellCheck(const QString& path, bool on, const std::function<void()>& beforeWrite)
 {
     saveValue(path, kSpelling, kSpellCheck, boolText(on), beforeWrite);
+}
+
+void saveKeepHistory(const QString& path, bool on, const std::function<void()>& beforeWrite)
+{
+    saveValue(path, kHistory, kKeepHistory, boolText(on), beforeWrite);
 }
 
 } // namespace settingsfile

@@ -40,5 +40,7 @@ void savePhoneDevice(const QString& path, const QString& deviceId,
 void saveSmsCount(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
 // The spell check switch, likewise, in the section [spelling].
 void saveSpellCheck(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
+// The history switch, as the user turns it in the history view, in [history].
+void saveKeepHistory(const QString& path, bool on, const std::function<void()>& beforeWrite = {});
 
 } // namespace settingsfile

@@ -132,6 +132,7 @@ void SettingsModel::apply(const Settings& read)
         assign(spellCheck_, read.spellCheck, Setting::SpellCheck);
         emit spellCheckSwitched(read.spellCheck);
         numberRegion_ = read.numberRegion;
+        keepHistory_ = read.keepHistory;
     }
 }
 
@@ -178,6 +179,12 @@ void SettingsModel::save(bool writePages) const
 QString SettingsModel::lastPhone() const
 {
     return settingsfile::loadPhoneDevice(path_);
+}
+
+void SettingsModel::setKeepHistory(bool on)
+{
+    settingsfile::saveKeepHistory(path_, on, beforeWrite_);
+    keepHistory_ = on;
 }
 
 void SettingsModel::rememberPhone(const QString& deviceId) const

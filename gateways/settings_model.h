@@ -55,6 +55,10 @@ public:
     void setSpellCheck(bool on);
     // "region" of [numbers] as the file has it, set by hand only; empty when absent.
     QString numberRegion() const { return numberRegion_; }
+    // "keep" of [history]: on unless the user turned it off.
+    bool keepHistory() const { return keepHistory_; }
+    // Written at once, only this key; throws Error when it cannot be.
+    void setKeepHistory(bool on);
 
     const SettingStates& states() const { return states_; }
 
@@ -108,5 +112,6 @@ private:
     bool smsCount_ = false;
     bool spellCheck_ = false;
     QString numberRegion_;
+    bool keepHistory_ = true;
     SettingStates states_;
 };

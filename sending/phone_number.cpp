@@ -1,10 +1,9 @@
 #include "phone_number.h"
 
 #include "sending/numbering_plan_module.h"
+#include "toolkit/private_module.h"
 
-#include <QCoreApplication>
 #include <QHash>
-#include <QLibrary>
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
@@ -101,37 +100,14 @@ Doubt doubtOf(numberingplan::Kind kind)
     return Doubt::Voip;
 }
 
-// The module's file: installed in the program's private library folder;
-// in the build tree beside the program, or one folder up from the tests.
-QStringList moduleFiles()
-{
-    // Without an application (the fuzz targets) there is no folder to look in.
-    if (!QCoreApplication::instance())
-        return {};
-    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-    const QString file = QStringLiteral("libzelvik_numbers.so");
-    return {programFolder + QStringLiteral(ZELVIK_MODULE_FOLDER_FROM_PROGRAM "/") + file,
-            programFolder + file, programFolder + QStringLiteral("../") + file};
-}
-
 numberingplan::ReadFunction loadedModule()
 {
-    for (const QString& file : moduleFiles()) {
-        QLibrary module(file);
-        if (!module.load())
-            continue;
-        const auto version = reinterpret_cast<numberingplan::VersionFunction>(
-            module.resolve(numberingplan::kVersionSymbol));
-        const auto read = reinterpret_cast<numberingplan::ReadFunction>(
-            module.resolve(numberingplan::kReadSymbol));
-        if (version && read && version() == numberingplan::kInterfaceVersion)
-            return read; // stays loaded: QLibrary never unloads by itself
-        module.unload();
-    }
-    std::fputs("zelvik: the numbering plan module (libzelvik_numbers.so) could not be loaded; "
-               "numbers are checked by their characters only\n",
-               stderr);
-    return nullptr;
+    const auto read = reinterpret_cast<numberingplan::ReadFunction>(
+        moduleFunction(QStringLiteral("libzelvik_numbers.so"), numberingplan::kVersionSymbol,
+                       numberingplan::kInterfaceVersion, numberingplan::kReadSymbol));
+    if (!read)
+        std::fputs("zelvik: numbers are checked by their characters only\n", stderr);
+    return read;
 }
 
 // What every read shares: the module, the region, what was read before.

@@ -20,25 +20,6 @@ const QString kMayHaveGot = QStringLiteral(
     "KDE Connect neodpovedal včas, správa už mohla odísť. Ak ju pošlete znova, môže prísť "
     "dvakrát; preto nie je zaškrtnutý.");
 
-QString stateText(SendRound::State state)
-{
-    switch (state) {
-    case SendRound::State::Waiting:
-        return QStringLiteral("Čaká");
-    case SendRound::State::Sending:
-        return QStringLiteral("Posiela sa…");
-    case SendRound::State::HandedOver:
-        return QStringLiteral("Odovzdaná");
-    case SendRound::State::Failed:
-        return QStringLiteral("Zlyhala");
-    case SendRound::State::TimedOut:
-        return QStringLiteral("Bez odpovede, možno odovzdaná");
-    case SendRound::State::NotReached:
-        return QStringLiteral("Neposlaná");
-    }
-    return {};
-}
-
 // A state and its reason wrap within their column: a row grows by the lines
 // its text takes, so no state is cut off.
 class WrappingDelegate : public QStyledItemDelegate {
@@ -66,11 +47,6 @@ private:
 };
 
 } // namespace
-
-QString RecipientList::stateName(SendRound::State state)
-{
-    return stateText(state);
-}
 
 RecipientList::RecipientList(QWidget* parent)
     : QTreeWidget(parent)
@@ -165,6 +141,16 @@ QString RecipientList::number(int row) const
     return topLevelItem(row)->data(NameColumn, NumberRole).toString();
 }
 
+QString RecipientList::name(int row) const
+{
+    return topLevelItem(row)->text(NameColumn);
+}
+
+QString RecipientList::shownNumber(int row) const
+{
+    return topLevelItem(row)->text(NumberColumn);
+}
+
 QString RecipientList::label(int row) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
@@ -182,7 +168,7 @@ void RecipientList::setState(int row, SendRound::State state, const QString& rea
     QTreeWidgetItem* item = topLevelItem(row);
     item->setData(NameColumn, StateRole, static_cast<int>(state));
     const QString shown =
-        reason.isEmpty() ? stateText(state) : stateText(state) + QStringLiteral(": ") + reason;
+        reason.isEmpty() ? SendRound::stateName(state) : SendRound::stateName(state) + QStringLiteral(": ") + reason;
     item->setText(StateColumn, shown);
     // All of it on hover and for a screen reader, however long.
     const QString more = state == SendRound::State::TimedOut ? kMayHaveGot : detail;

@@ -18,9 +18,6 @@ class RecipientList : public QTreeWidget {
 public:
     explicit RecipientList(QWidget* parent = nullptr);
 
-    // The words the list shows for a state.
-    static QString stateName(SendRound::State state);
-
     // number: as KDE Connect takes it (phonenumber::checked); shown: as typed.
     // False when the number is there already.
     bool add(const QString& name, const QString& shown, const QString& number);
@@ -31,6 +28,9 @@ public:
 
     int size() const { return topLevelItemCount(); }
     QString number(int row) const;
+    QString name(int row) const;
+    // The number as typed or as the address book has it.
+    QString shownNumber(int row) const;
     // The name, or the number when there is none.
     QString label(int row) const;
     SendRound::State state(int row) const;

@@ -7,6 +7,7 @@
 #include "sending/recipient_completer.h"
 #include "sending/recipient_list.h"
 #include "sending/recipients.h"
+#include "sending/send_history.h"
 #include "toolkit/choice_box.h"
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
@@ -342,6 +343,11 @@ void SendDialog::setAddressBook(const QList<addressbook::Entry>& entries)
     offerRecipients();
 }
 
+void SendDialog::setHistory(SendHistory* history)
+{
+    history_ = history;
+}
+
 void SendDialog::addRecipients(const QList<addressbook::Entry>& entries)
 {
     QStringList withoutNumber;
@@ -473,7 +479,7 @@ QString SendDialog::outcomes() const
                 names << recipientList_->label(row);
         }
         if (!names.isEmpty())
-            lines << QStringLiteral("%1: %2.").arg(RecipientList::stateName(state),
+            lines << QStringLiteral("%1: %2.").arg(SendRound::stateName(state),
                                                    namesInSentence(names));
     }
     return lines.join(u'\n');
@@ -489,12 +495,18 @@ void SendDialog::done(int result)
     QString stopped;
     if (sendStopped) {
         // The one being handed over may get it; those after it did not.
-        for (int row : std::as_const(roundRows_)) {
+        for (qsizetype index = 0; index < roundRows_.size(); ++index) {
+            const int row = roundRows_.at(index);
             const SendRound::State state = recipientList_->state(row);
+            SendRound::State now = state;
             if (state == SendRound::State::Sending)
-                recipientList_->setState(row, SendRound::State::TimedOut);
+                now = SendRound::State::TimedOut;
             else if (state == SendRound::State::Waiting)
-                recipientList_->setState(row, SendRound::State::NotReached);
+                now = SendRound::State::NotReached;
+            if (now == state)
+                continue;
+            writeState(int(index), now, now == SendRound::State::TimedOut ? kSendStopped : QString());
+            recipientList_->setState(row, now);
         }
         stopped = kSendStopped + u'\n' + outcomes();
     }
@@ -704,10 +716,13 @@ void SendDialog::send()
                    true);
         return;
     }
-    leaveOutDoubtfulUnlessConfirmed(number);
-    if (recipientsOfNextRound(number) == 0) {
-        showStatus(QStringLiteral("Nič nebolo poslané."), false);
-        return;
+    for (const auto& leaveOut : {&SendDialog::leaveOutRecentUnlessConfirmed,
+                                 &SendDialog::leaveOutDoubtfulUnlessConfirmed}) {
+        (this->*leaveOut)(number);
+        if (recipientsOfNextRound(number) == 0) {
+            showStatus(QStringLiteral("Nič nebolo poslané."), false);
+            return;
+        }
     }
     if (!costConfirmed(recipientsOfNextRound(number)))
         return;
@@ -725,6 +740,7 @@ void SendDialog::send()
         recipientList_->setState(row, SendRound::State::Waiting);
         numbers << recipientList_->number(row);
     }
+    writeRound();
     roundStopped_ = false;
     roundUsedPhone_ = false;
     sendingTo_ = deviceCombo_->currentData().toString();
@@ -764,6 +780,80 @@ void SendDialog::leaveOutDoubtfulUnlessConfirmed(std::optional<QString>& typedNu
     // It stays in the field, where the user may mend it.
     if (typedDoubt != phonenumber::Doubt::None)
         typedNumber.reset();
+}
+
+void SendDialog::leaveOutRecentUnlessConfirmed(std::optional<QString>& typedNumber)
+{
+    if (!history_ || !history_->isWriting())
+        return;
+    const QList<int> rows = recipientList_->rowsToSend();
+    const bool typedIsNew = isNewRecipient(typedNumber);
+    QStringList numbers;
+    for (int row : rows)
+        numbers << recipientList_->number(row);
+    if (typedIsNew)
+        numbers << *typedNumber;
+    const QList<sendhistory::Recipient> got =
+        history_->gotText(text_, numbers, QDateTime::currentDateTimeUtc().addDays(-1));
+    const auto gotIt = [&got](const QString& number) {
+        return std::any_of(got.cbegin(), got.cend(), [&number](const auto& recipient) {
+            return contactimport::sameNumber(number, recipient.number);
+        });
+    };
+    QStringList names;
+    QList<int> gotRows;
+    for (int row : rows) {
+        if (gotIt(recipientList_->number(row))) {
+            gotRows << row;
+            names << recipientList_->label(row);
+        }
+    }
+    const bool typedGot = typedIsNew && gotIt(*typedNumber);
+    if (typedGot) {
+        const QString name = nameOf(numberEdit_->text());
+        names << (name.isEmpty() ? numberEdit_->text().trimmed() : name);
+    }
+    if (names.isEmpty())
+        return;
+    const QString question =
+        QStringLiteral("Tento text už bol za posledných 24 hodín odovzdaný na odoslanie (alebo "
+                       "možno odovzdaný) pre: %1.\n\n%2")
+            .arg(namesInSentence(names), names.size() == 1
+                                             ? QStringLiteral("Poslať ho znova?")
+                                             : QStringLiteral("Poslať ho im znova?"));
+    if (askQuestion(this, question, BoxType::Confirmation, BoxButtons::YesNoDefaultNo) ==
+        Answer::Yes)
+        return;
+    recipientList_->untick(gotRows);
+    if (typedGot)
+        typedNumber.reset();
+}
+
+void SendDialog::writeRound()
+{
+    historyIds_.clear();
+    if (!history_ || !history_->isWriting())
+        return;
+    sendhistory::Round round;
+    round.time = QDateTime::currentDateTimeUtc();
+    round.phone = deviceCombo_->currentText();
+    round.text = text_;
+    for (int row : std::as_const(roundRows_)) {
+        sendhistory::Recipient recipient;
+        recipient.name = recipientList_->name(row);
+        recipient.number = recipientList_->shownNumber(row);
+        round.recipients << recipient;
+    }
+    if (!history_->addRound(round))
+        return;
+    for (const sendhistory::Recipient& recipient : std::as_const(round.recipients))
+        historyIds_ << recipient.id;
+}
+
+void SendDialog::writeState(int index, SendRound::State state, const QString& detail)
+{
+    if (history_ && index >= 0 && index < historyIds_.size())
+        history_->setState(historyIds_.at(index), state, detail);
 }
 
 bool SendDialog::costConfirmed(int recipients)
@@ -809,6 +899,10 @@ void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failur
     const int row = roundRows_.value(index, -1);
     if (row < 0 || row >= recipientList_->size())
         return;
+    // On disk before it shows: what the user saw is never more than what a
+    // crash keeps.
+    const bool told = state == SendRound::State::Failed || state == SendRound::State::TimedOut;
+    writeState(index, state, told ? failureDetail(failure, detail, exitCode) : QString());
     if (state == SendRound::State::Failed) {
         recipientList_->setState(row, state, failureReason(failure, exitCode),
                                  failureDetail(failure, detail, exitCode));
@@ -832,9 +926,11 @@ void SendDialog::showState(int index, SendRound::State state, KdeConnect::Failur
 
 void SendDialog::showNotStarted(KdeConnect::Failure failure, const QString& detail, int exitCode)
 {
-    // Nothing was sent: the list stays as it was.
-    for (int row : std::as_const(roundRows_))
-        recipientList_->setState(row, SendRound::State::Waiting);
+    // Nothing was sent: the list stays as it was; the history keeps the try.
+    for (qsizetype index = 0; index < roundRows_.size(); ++index) {
+        writeState(int(index), SendRound::State::Failed, failureDetail(failure, detail, exitCode));
+        recipientList_->setState(roundRows_.at(index), SendRound::State::Waiting);
+    }
     roundRows_.clear();
     setBusy(false, QString());
     showStatus(shownFailureDetail(failure, detail, exitCode), true);
@@ -900,7 +996,7 @@ void SendDialog::showRoundEnd()
                  .arg(handedOver)
                  .arg(rows.size());
     const auto count = [](SendRound::State state, int count) {
-        return QStringLiteral("%1: %2.").arg(RecipientList::stateName(state)).arg(count);
+        return QStringLiteral("%1: %2.").arg(SendRound::stateName(state)).arg(count);
     };
     if (failed > 0)
         lines << count(SendRound::State::Failed, failed);

@@ -28,6 +28,7 @@ class QPushButton;
 class PhoneRecipients;
 class RecipientCompleter;
 class RecipientList;
+class SendHistory;
 
 class SendDialog : public QDialog {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     // The names the number field completes, with those copied from the
     // chosen phone.
     void setAddressBook(const QList<addressbook::Entry>& entries);
+    // Where each round and each recipient's outcome is written as it comes,
+    // and what is asked before a text goes again to whom it went.
+    void setHistory(SendHistory* history);
     // Recipients into the list; those without a valid number are named in
     // the dialog and left out.
     void addRecipients(const QList<addressbook::Entry>& entries);
@@ -91,6 +95,15 @@ private:
     // a number in no known range) and asks (default No); No unticks them and
     // leaves a typed one in the field (typedNumber reset).
     void leaveOutDoubtfulUnlessConfirmed(std::optional<QString>& typedNumber);
+    // Names the recipients of the next round who got the same text in the
+    // last 24 hours, or may have (the history tells, across dialogs and
+    // starts), and asks (default No); No unticks them and leaves a typed
+    // one in the field.
+    void leaveOutRecentUnlessConfirmed(std::optional<QString>& typedNumber);
+    // The round into the history before its first hand-over.
+    void writeRound();
+    // A recipient's state into the history, before the list shows it.
+    void writeState(int index, SendRound::State state, const QString& detail = QString());
     void send();
     // A round of more SMS than usual goes only when the user confirms its
     // cost.
@@ -139,6 +152,10 @@ private:
     QString sendingTo_;
     // The list's rows in the round that runs, by the round's index.
     QList<int> roundRows_;
+    SendHistory* history_ = nullptr;
+    // The round's recipients in the history, by the round's index; empty
+    // when the history is off.
+    QList<qint64> historyIds_;
     // The numbers the message was handed over to in this dialog.
     contactimport::NumberSet handedOver_;
     bool roundStopped_ = false;

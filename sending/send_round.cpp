@@ -1,5 +1,24 @@
 #include "send_round.h"
 
+QString SendRound::stateName(State state)
+{
+    switch (state) {
+    case SendRound::State::Waiting:
+        return QStringLiteral("Čaká");
+    case SendRound::State::Sending:
+        return QStringLiteral("Posiela sa…");
+    case SendRound::State::HandedOver:
+        return QStringLiteral("Odovzdaná");
+    case SendRound::State::Failed:
+        return QStringLiteral("Zlyhala");
+    case SendRound::State::TimedOut:
+        return QStringLiteral("Bez odpovede, možno odovzdaná");
+    case SendRound::State::NotReached:
+        return QStringLiteral("Neposlaná");
+    }
+    return {};
+}
+
 SendRound::SendRound(QObject* parent)
     : QObject(parent)
 {

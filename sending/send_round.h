@@ -22,6 +22,8 @@ public:
         NotReached  // the round was stopped before its turn
     };
     Q_ENUM(State)
+    // The words the user reads for a state.
+    static QString stateName(State state);
 
     explicit SendRound(QObject* parent = nullptr);
 

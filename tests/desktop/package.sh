@@ -43,7 +43,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # The libraries come from what the program and its numbering plan module
 # link; the font and Qt's X platform are named by hand.
-for needed in libqt6widgets6 libc6 libphonenumber8-protobuf32 fonts-liberation2 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libc6 libphonenumber8-protobuf32 libqt6sql6 libqt6sql6-sqlite fonts-liberation2 qt6-qpa-plugins; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" || fail "Depends lacks $needed: $depends"
 done
 [ "$(field Suggests)" = kdeconnect ] || fail "Suggests is \"$(field Suggests)\""
