@@ -497,8 +497,8 @@ void MainWindow::sendAgain(const QString& text, const QList<addressbook::Entry>&
     openSendDialog(QString(), text, sms::costOf(text), recipients);
 }
 
-void MainWindow::openSendDialog(const QString& number, const QString& text,
-                                const sms::Cost& cost, const QList<addressbook::Entry>& recipients)
+void MainWindow::openSendDialog(const QString& number, const QString& text, const sms::Cost& cost,
+                                const QList<addressbook::Entry>& recipients)
 {
     if (!sendDialog_) {
         sendDialog_ = new SendDialog(this);

@@ -49,6 +49,7 @@ enum class Failure {
     DiskFull,
     NotHistory, // corrupt, or another program's file
     Newer,      // written by a newer Zelvik
+    NoModule,   // the history module could not be loaded
     Other,
 };
 
@@ -76,8 +77,8 @@ public:
     // The recipients of rounds of that text whose state is one of states,
     // changed at or after since.
     virtual std::optional<QList<Recipient>> recipientsOfText(const QByteArray& textKey,
-                                                              const QList<SendRound::State>& states,
-                                                              const QDateTime& since) = 0;
+                                                             const QList<SendRound::State>& states,
+                                                             const QDateTime& since) = 0;
     // Rounds whose search text holds searchKey (all when empty), older than
     // beforeId (0: the newest), newest first, at most count.
     virtual std::optional<QList<Round>> rounds(const QString& searchKey, qint64 beforeId,

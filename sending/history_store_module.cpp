@@ -49,9 +49,12 @@ constexpr int kSqliteNotADatabase = 26;
 
 // States as the file spells them: readable to anyone who opens it.
 constexpr std::pair<State, const char*> kStateNames[] = {
-    {State::Waiting, "waiting"},          {State::Sending, "sending"},
-    {State::HandedOver, "handed-over"},   {State::Failed, "failed"},
-    {State::TimedOut, "maybe-handed-over"}, {State::NotReached, "not-reached"},
+    {State::Waiting, "waiting"},
+    {State::Sending, "sending"},
+    {State::HandedOver, "handed-over"},
+    {State::Failed, "failed"},
+    {State::TimedOut, "maybe-handed-over"},
+    {State::NotReached, "not-reached"},
 };
 
 QString storedName(State state)
@@ -77,6 +80,12 @@ State stateOf(const QString& name)
 QString timeText(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// Qt binds a null string as NULL; every text column holds a text.
+QString notNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QDateTime timeOf(const QString& text)
@@ -122,7 +131,8 @@ public:
         if (exists && !looksLikeSqlite(path))
             return failed(Failure::NotHistory, QStringLiteral("no SQLite file"));
         {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            QSqlDatabase database =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
             database.setDatabaseName(path);
             if (!database.open()) {
                 failedOn(database.lastError());
@@ -151,10 +161,10 @@ public:
         insertRound.prepare(QStringLiteral(
             "INSERT INTO rounds (sent_at, phone, text, text_key, search) VALUES (?, ?, ?, ?, ?)"));
         insertRound.addBindValue(timeText(round.time));
-        insertRound.addBindValue(round.phone);
-        insertRound.addBindValue(round.text);
+        insertRound.addBindValue(notNull(round.phone));
+        insertRound.addBindValue(notNull(round.text));
         insertRound.addBindValue(QString::fromLatin1(textKey));
-        insertRound.addBindValue(searchText);
+        insertRound.addBindValue(notNull(searchText));
         if (!insertRound.exec())
             return rolledBack(insertRound.lastError());
         round.id = insertRound.lastInsertId().toLongLong();
@@ -166,11 +176,11 @@ public:
             Recipient& recipient = round.recipients[position];
             insertRecipient.addBindValue(round.id);
             insertRecipient.addBindValue(position);
-            insertRecipient.addBindValue(recipient.name);
-            insertRecipient.addBindValue(recipient.number);
-            insertRecipient.addBindValue(recipient.numberKey);
+            insertRecipient.addBindValue(notNull(recipient.name));
+            insertRecipient.addBindValue(notNull(recipient.number));
+            insertRecipient.addBindValue(notNull(recipient.numberKey));
             insertRecipient.addBindValue(storedName(recipient.state));
-            insertRecipient.addBindValue(recipient.detail);
+            insertRecipient.addBindValue(notNull(recipient.detail));
             insertRecipient.addBindValue(timeText(recipient.changed));
             if (!insertRecipient.exec())
                 return rolledBack(insertRecipient.lastError());
@@ -191,7 +201,7 @@ public:
                 "UPDATE recipients SET state = ?, detail = ?, changed_at = ? WHERE id = ?"));
         }
         updateState_->addBindValue(storedName(state));
-        updateState_->addBindValue(detail);
+        updateState_->addBindValue(notNull(detail));
         updateState_->addBindValue(timeText(at));
         updateState_->addBindValue(recipientId);
         // Outside a transaction of ours, SQLite commits the one statement.
@@ -201,8 +211,8 @@ public:
     }
 
     std::optional<QList<Recipient>> recipientsOfText(const QByteArray& textKey,
-                                                      const QList<State>& states,
-                                                      const QDateTime& since) override
+                                                     const QList<State>& states,
+                                                     const QDateTime& since) override
     {
         QStringList storedNames;
         for (State state : states)
@@ -338,8 +348,7 @@ private:
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return true;
-        failed(file.error() == QFileDevice::ResourceError ? Failure::DiskFull
-                                                          : Failure::Unwritable,
+        failed(file.error() == QFileDevice::ResourceError ? Failure::DiskFull : Failure::Unwritable,
                file.errorString());
         return false;
     }
@@ -380,8 +389,8 @@ private:
         const std::optional<int> tables = pragma(QStringLiteral("schema_version"));
         if (!tables)
             return false;
-        const bool foreign = *application != 0 ? *application != kApplicationId
-                                                : *version != 0 || *tables != 0;
+        const bool foreign =
+            *application != 0 ? *application != kApplicationId : *version != 0 || *tables != 0;
         if (foreign) {
             failed(Failure::NotHistory, QStringLiteral("another program's file"));
             return false;

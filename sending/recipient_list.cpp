@@ -167,8 +167,9 @@ void RecipientList::setState(int row, SendRound::State state, const QString& rea
 {
     QTreeWidgetItem* item = topLevelItem(row);
     item->setData(NameColumn, StateRole, static_cast<int>(state));
-    const QString shown =
-        reason.isEmpty() ? SendRound::stateName(state) : SendRound::stateName(state) + QStringLiteral(": ") + reason;
+    const QString shown = reason.isEmpty()
+                              ? SendRound::stateName(state)
+                              : SendRound::stateName(state) + QStringLiteral(": ") + reason;
     item->setText(StateColumn, shown);
     // All of it on hover and for a screen reader, however long.
     const QString more = state == SendRound::State::TimedOut ? kMayHaveGot : detail;

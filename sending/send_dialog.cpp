@@ -505,7 +505,8 @@ void SendDialog::done(int result)
                 now = SendRound::State::NotReached;
             if (now == state)
                 continue;
-            writeState(int(index), now, now == SendRound::State::TimedOut ? kSendStopped : QString());
+            writeState(int(index), now,
+                       now == SendRound::State::TimedOut ? kSendStopped : QString());
             recipientList_->setState(row, now);
         }
         stopped = kSendStopped + u'\n' + outcomes();
@@ -818,9 +819,8 @@ void SendDialog::leaveOutRecentUnlessConfirmed(std::optional<QString>& typedNumb
     const QString question =
         QStringLiteral("Tento text už bol za posledných 24 hodín odovzdaný na odoslanie (alebo "
                        "možno odovzdaný) pre: %1.\n\n%2")
-            .arg(namesInSentence(names), names.size() == 1
-                                             ? QStringLiteral("Poslať ho znova?")
-                                             : QStringLiteral("Poslať ho im znova?"));
+            .arg(namesInSentence(names), names.size() == 1 ? QStringLiteral("Poslať ho znova?")
+                                                           : QStringLiteral("Poslať ho im znova?"));
     if (askQuestion(this, question, BoxType::Confirmation, BoxButtons::YesNoDefaultNo) ==
         Answer::Yes)
         return;

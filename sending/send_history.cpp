@@ -40,6 +40,10 @@ QString failureSentence(Failure failure, const QString& path, const QString& det
                               "verzia nechá tak, ako je, a históriu do ďalšieho spustenia "
                               "nevedie; posielanie funguje ďalej.")
             .arg(file);
+    case Failure::NoModule:
+        return QStringLiteral("Zelvik nenašiel svoj modul histórie odoslaných správ (%1), preto je "
+                              "história do ďalšieho spustenia vypnutá; posielanie funguje ďalej.")
+            .arg(detail);
     case Failure::Other:
     case Failure::None:
         break;
@@ -119,7 +123,7 @@ sendhistory::Store* SendHistory::store(bool create)
             moduleFunction(QStringLiteral("libzelvik_history.so"), sendhistory::kVersionSymbol,
                            sendhistory::kInterfaceVersion, sendhistory::kCreateSymbol));
         if (!make) {
-            fail(Failure::Other, QStringLiteral("libzelvik_history.so"));
+            fail(Failure::NoModule, QStringLiteral("libzelvik_history.so"));
             return nullptr;
         }
         store_.reset(make());

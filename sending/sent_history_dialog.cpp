@@ -5,6 +5,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/message_box.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +101,13 @@ SentHistoryDialog::SentHistoryDialog(SendHistory* history, QWidget* parent)
     connect(removeButton_, &QPushButton::clicked, this, &SentHistoryDialog::removeChosen);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(keepHistoryCheck_, &QCheckBox::clicked, this, &SentHistoryDialog::keepHistoryClicked);
+    // Delete in the list deletes, as "Vymazať" does.
+    auto* removeAction = new QAction(roundsView_);
+    removeAction->setObjectName(QStringLiteral("sentHistoryRemoveAction"));
+    removeAction->setShortcut(QKeySequence::Delete);
+    removeAction->setShortcutContext(Qt::WidgetShortcut);
+    roundsView_->addAction(removeAction);
+    connect(removeAction, &QAction::triggered, this, &SentHistoryDialog::removeChosen);
 }
 
 void SentHistoryDialog::showEvent(QShowEvent* event)
@@ -178,8 +186,9 @@ void SentHistoryDialog::removeChosen()
     if (rows.isEmpty())
         return;
     const QString question =
-        rows.size() == 1 ? QStringLiteral("Vymazať z histórie vybranú správu?")
-                         : QStringLiteral("Vymazať z histórie %1 vybraných správ?").arg(rows.size());
+        rows.size() == 1
+            ? QStringLiteral("Vymazať z histórie vybranú správu?")
+            : QStringLiteral("Vymazať z histórie %1 vybraných správ?").arg(rows.size());
     if (askQuestion(this, question, BoxType::Confirmation, BoxButtons::YesNoDefaultNo) !=
         Answer::Yes)
         return;
@@ -199,8 +208,7 @@ void SentHistoryDialog::keepHistoryClicked(bool on)
 {
     if (!on) {
         const Answer answer = askQuestion(
-            this,
-            QStringLiteral("História sa už nebude uchovávať. Vymazať aj to, čo sa uchovalo?"),
+            this, QStringLiteral("História sa už nebude uchovávať. Vymazať aj to, čo sa uchovalo?"),
             BoxType::Confirmation, BoxButtons::YesNoCancel);
         if (answer == Answer::Cancel) {
             const QSignalBlocker silent(keepHistoryCheck_);

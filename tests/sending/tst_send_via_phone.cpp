@@ -169,7 +169,10 @@ void TestSendViaPhone::opensWithTheEditorsMessage()
     if (via == u"menu") {
         const QStringList entries =
             pickFromContextMenu(memo, QString::fromUtf8("Poslať cez telefón…"));
-        QCOMPARE(entries.constLast(), QString::fromUtf8("Poslať cez telefón…\tCtrl+Shift+P"));
+        // The history of sends beside it.
+        QCOMPARE(entries.mid(entries.size() - 2),
+                 (QStringList{QString::fromUtf8("Poslať cez telefón…\tCtrl+Shift+P"),
+                              QString::fromUtf8("Odoslané…\tCtrl+H")}));
     } else {
         sendViaShortcut();
     }

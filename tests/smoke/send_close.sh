@@ -23,7 +23,7 @@ mkdir -p "$stand_in/calls"
 cp "$here/../sending/kdeconnect-cli" "$stand_in/"
 printf devices >"$stand_in/list-mode"
 printf ok >"$stand_in/send-mode"
-printf wait >"$stand_in/send-mode-0902222222"
+printf wait >"$stand_in/send-mode-+421902222222"
 PATH=$stand_in:$PATH
 export PATH
 
@@ -73,7 +73,7 @@ xdotool key alt+y
 gone() { ! titled_up "Poslať cez telefón"; }
 poll 10 gone || fail "the dialog stayed after \"Yes\""
 sent=$(handed_over | sort | tr '\n' ' ')
-[ "$sent" = "0901111111 0902222222 " ] || fail "handed over after the close: $sent"
+[ "$sent" = "+421901111111 +421902222222 " ] || fail "handed over after the close: $sent"
 
 # Back in the text area: typing goes on where it was, and "Uloziť sms" saves it.
 poll 10 active_is "$window" || fail "the main window did not get the focus back"
