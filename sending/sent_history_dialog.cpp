@@ -117,15 +117,16 @@ void SentHistoryDialog::showEvent(QShowEvent* event)
         return;
     choice_ = Choice::None;
     showRounds();
-    roundsView_->setFocus();
+    // Typing finds; Enter or Down goes on to the rounds found.
+    filterEdit_->setFocus();
 }
 
 bool SentHistoryDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in the filter goes on to the rounds it found.
+    // Enter or Down in the filter goes on to the rounds it found.
     if (watched == filterEdit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
             roundsView_->setFocus();
             return true;
         }

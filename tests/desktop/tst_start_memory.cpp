@@ -3,7 +3,8 @@
 // opens the converter, which costs a running copy more than a megabyte (its
 // data file's pages among it). hunspell is mapped only once the spell check
 // needs it, after the start, and never while the check is off; the numbering
-// plan (libphonenumber, protobuf, abseil) once a number is read.
+// plan (libphonenumber, protobuf, abseil) once a number is read; Qt SQL once
+// the history of sends is first needed.
 
 #include "notify_listener.h"
 #include "program_fixture.h"
@@ -21,12 +22,15 @@ private slots:
     void spellCheckerMappedAfterStart_data();
     void spellCheckerMappedAfterStart();
     void numberingPlanMappedOnceNumbersAreRead();
+    void historyMappedOnceFirstNeeded();
 
 private:
     // Whether this process maps hunspell's library.
     static bool mapsHunspell();
     // Whether it maps any library the numbering plan module brings.
     static bool mapsNumberingPlan();
+    // Whether it maps the history module or Qt SQL.
+    static bool mapsHistory();
     // Kilobytes resident of the mappings whose file name holds part.
     static qint64 residentKilobytes(qint64 pid, const QByteArray& part);
 };
@@ -64,6 +68,36 @@ bool TestStartMemory::mapsNumberingPlan()
     const QByteArray mapped = mappings.readAll();
     return mapped.contains("libzelvik_numbers") || mapped.contains("libphonenumber") ||
            mapped.contains("libprotobuf") || mapped.contains("libabsl_");
+}
+
+bool TestStartMemory::mapsHistory()
+{
+    QFile mappings(QStringLiteral("/proc/self/maps"));
+    if (!mappings.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = mappings.readAll();
+    return mapped.contains("libzelvik_history") || mapped.contains("libQt6Sql");
+}
+
+void TestStartMemory::historyMappedOnceFirstNeeded()
+{
+    // No test before this one in this process sends or opens the history.
+    QVERIFY(!mapsHistory());
+    ProgramFixture fixture;
+    QObject context;
+    std::optional<bool> mappedAtStart;
+    whenProgramStarted(&context, [&] { mappedAtStart = mapsHistory(); });
+    fixture.start();
+    QCOMPARE(mappedAtStart, std::optional(false));
+    QVERIFY(!mapsHistory());
+    std::optional<bool> mappedInView;
+    whenModal([&](QWidget* view) {
+        mappedInView = mapsHistory();
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    QTest::keyClick(control<QWidget>("Memo1"), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(mappedInView.has_value());
+    QCOMPARE(mappedInView, std::optional(true));
 }
 
 void TestStartMemory::numberingPlanMappedOnceNumbersAreRead()

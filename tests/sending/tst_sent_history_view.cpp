@@ -181,8 +181,9 @@ void TestSentHistoryView::filter()
 
     start();
     inView([&](QWidget* dialog) {
+        // The focus starts in the filter.
         auto* filter = inDialog<QLineEdit>(dialog, "sentHistoryFilter");
-        filter->setFocus();
+        QCOMPARE(dialog->focusWidget(), filter);
         QTest::keyClicks(filter, typed);
         QCOMPARE(listed(dialog), rows);
         QCOMPARE(inDialog<QLabel>(dialog, "sentHistoryStatusLabel")->text(), status);
