@@ -235,19 +235,27 @@ void TestSentHistoryView::sendToThoseNotReached()
 
 void TestSentHistoryView::remove_data()
 {
+    QTest::addColumn<QString>("how"); // the button, or the Delete key in the list
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("kept");
 
-    QTest::newRow("Yes") << "&Yes" << QStringList{"Zajtra", QStringLiteral("Stretnutie o 5 …")}
+    QTest::newRow("Yes") << "button"
+                         << "&Yes" << QStringList{"Zajtra", QStringLiteral("Stretnutie o 5 …")}
                          << QStringList{"Pixel 7|" + kSecond, "Pixel 7|Zajtra"};
-    QTest::newRow("No") << "&No"
+    QTest::newRow("Delete key, Yes")
+        << "key"
+        << "&Yes" << QStringList{"Zajtra", QStringLiteral("Stretnutie o 5 …")}
+        << QStringList{"Pixel 7|" + kSecond, "Pixel 7|Zajtra"};
+    QTest::newRow("No") << "button"
+                        << "&No"
                         << QStringList{"Zajtra", QStringLiteral("Stretnutie o 5 …"), "Ahoj Eva"}
                         << QStringList{"Pixel 7|Ahoj Eva", "Pixel 7|" + kSecond, "Pixel 7|Zajtra"};
 }
 
 void TestSentHistoryView::remove()
 {
+    QFETCH(QString, how);
     QFETCH(QString, answer);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, kept);
@@ -257,7 +265,13 @@ void TestSentHistoryView::remove()
     inView([&](QWidget* dialog) {
         pickRow(dialog, 2);
         question = answerBox(answer);
-        click(dialog, "sentHistoryRemoveButton");
+        if (how == "key") {
+            // A window manager activates the dialog; the offscreen platform does not.
+            QApplication::setActiveWindow(dialog);
+            QTest::keyClick(inDialog<QTableView>(dialog, "sentHistoryList"), Qt::Key_Delete);
+        } else {
+            click(dialog, "sentHistoryRemoveButton");
+        }
         QCOMPARE(listed(dialog), rows);
     });
     QCOMPARE(question->text, QString::fromUtf8("Vymazať z histórie vybranú správu?"));
