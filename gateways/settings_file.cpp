@@ -113,7 +113,8 @@ void load(const QString& path, Settings& settings)
         states.setLoaded(Setting::SpellCheck);
 
     settings.numberRegion = profile.read(kNumbers, kNumberRegion).trimmed();
-    settings.keepHistory = profile.read(kHistory, kKeepHistory).trimmed() != u"false";
+    settings.keepHistory =
+        profile.read(kHistory, kKeepHistory).trimmed().compare(u"false", Qt::CaseInsensitive) != 0;
 }
 
 void save(const QString& path, const Settings& settings, bool writePages,

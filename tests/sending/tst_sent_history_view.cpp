@@ -81,6 +81,8 @@ private slots:
     void remove_data();
     void remove();
     void switchedOffAndOn();
+    void switchReadAtStart_data();
+    void switchReadAtStart();
     void unusableFileTold();
 
 private:
@@ -302,6 +304,32 @@ void TestSentHistoryView::switchedOffAndOn()
     QCOMPARE(standIn->calls().size(), 6);
     QCOMPARE(HistoryFile(historyPath()).recipients(),
              QStringList{"|0902222222|+421902222222|handed-over"});
+}
+
+void TestSentHistoryView::switchReadAtStart_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("absent") << QByteArray() << true;
+    QTest::newRow("off") << QByteArray("[history]\r\nkeep=false\r\n") << false;
+    QTest::newRow("off, in capitals") << QByteArray("[history]\r\nkeep=FALSE\r\n") << false;
+    QTest::newRow("on") << QByteArray("[history]\r\nkeep=true\r\n") << true;
+}
+
+void TestSentHistoryView::switchReadAtStart()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(bool, kept);
+
+    fixture->writeFile("zelvik.ini", kSettings + section);
+    start(false);
+    inView([kept](QWidget* dialog) {
+        QCOMPARE(inDialog<QCheckBox>(dialog, "keepHistoryCheck")->isChecked(), kept);
+    });
+    sendTo("0901111111");
+    QCOMPARE(standIn->calls().size(), 3);
+    QCOMPARE(QFile::exists(historyPath()), kept);
 }
 
 void TestSentHistoryView::unusableFileTold()
