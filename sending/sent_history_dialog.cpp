@@ -142,6 +142,8 @@ void SentHistoryDialog::showRounds()
     QString status;
     if (!history_->isKept())
         status = QStringLiteral("História sa neuchováva: zapnite „Uchovávať históriu“.");
+    else if (!history_->isWriting())
+        status = QStringLiteral("História odoslaných správ je do ďalšieho spustenia vypnutá.");
     else if (model_->rowCount() == 0 && filterEdit_->text().trimmed().isEmpty())
         status = QStringLiteral("Cez telefón zatiaľ nebola poslaná žiadna správa.");
     else if (model_->rowCount() == 0)

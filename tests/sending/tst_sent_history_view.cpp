@@ -342,6 +342,8 @@ void TestSentHistoryView::unusableFileTold()
     answers.expect([](QWidget* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("sentHistoryDialog"));
         QCOMPARE(listed(dialog), QStringList{});
+        QCOMPARE(inDialog<QLabel>(dialog, "sentHistoryStatusLabel")->text(),
+                 QString::fromUtf8("História odoslaných správ je do ďalšieho spustenia vypnutá."));
         click(dialog, "sentHistoryCloseButton");
     });
     QApplication::setActiveWindow(mainWindow());
