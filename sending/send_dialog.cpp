@@ -289,7 +289,7 @@ SendDialog::SendDialog(QWidget* parent)
     connect(&connection_, &KdeConnect::devicesListed, this, &SendDialog::showDevices);
     connect(&connection_, &KdeConnect::failed, this,
             [this](KdeConnect::Failure failure, const QString& detail, int exitCode) {
-                setBusy(false, QString());
+                setBusy(Busy::Idle, QString());
                 QString status = shownFailureDetail(failure, detail, exitCode);
                 if (std::exchange(sendWhenListed_, false) &&
                     failure != KdeConnect::Failure::ListingTimedOut)
@@ -512,7 +512,7 @@ void SendDialog::done(int result)
         stopped = kSendStopped + u'\n' + outcomes();
     }
     roundRows_.clear();
-    setBusy(false, QString());
+    setBusy(Busy::Idle, QString());
     QDialog::done(result);
     // Told from an event of its own once the dialog is gone: the close may
     // be the program's at its end, which no box may hold up.
@@ -527,13 +527,13 @@ void SendDialog::tellSendStopped(const QString& text)
 
 void SendDialog::listDevices()
 {
-    setBusy(true, QStringLiteral("Hľadám spárované telefóny…"));
+    setBusy(Busy::Listing, QStringLiteral("Hľadám spárované telefóny…"));
     connection_.listDevices();
 }
 
 void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
 {
-    setBusy(false, QString());
+    setBusy(Busy::Idle, QString());
     const QString chosen = deviceCombo_->currentData().toString();
     // The phone's contacts are read once, for the phone chosen in the end.
     const QSignalBlocker filling(deviceCombo_);
@@ -745,7 +745,8 @@ void SendDialog::send()
     roundStopped_ = false;
     roundUsedPhone_ = false;
     sendingTo_ = deviceCombo_->currentData().toString();
-    setBusy(true, QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
+    setBusy(Busy::Sending,
+            QStringLiteral("Posielam cez telefón %1…").arg(deviceCombo_->currentText()));
     round_.start(sendingTo_, numbers, text_);
 }
 
@@ -932,7 +933,7 @@ void SendDialog::showNotStarted(KdeConnect::Failure failure, const QString& deta
         recipientList_->setState(roundRows_.at(index), SendRound::State::Waiting);
     }
     roundRows_.clear();
-    setBusy(false, QString());
+    setBusy(Busy::Idle, QString());
     showStatus(shownFailureDetail(failure, detail, exitCode), true);
 }
 
@@ -963,7 +964,7 @@ void SendDialog::showRoundEnd()
     }
     const QString status = statusLabel_->text();
     const bool failure = statusLabel_->property("failure").toBool();
-    setBusy(false, QString());
+    setBusy(Busy::Idle, QString());
     recipientList_->offerRetry();
     showRecipientCount();
     const QString phone = deviceCombo_->currentText();
@@ -1010,17 +1011,21 @@ void SendDialog::showRoundEnd()
     sendButton_->setDefault(true);
 }
 
-void SendDialog::setBusy(bool busy, const QString& status)
+void SendDialog::setBusy(Busy what, const QString& status)
 {
+    const bool busy = what != Busy::Idle;
     // Disabled, "Poslať" hands the focus on; it takes it back afterwards, so
     // that Enter does not press the button the focus was handed to.
     if (busy && sendButton_->hasFocus())
         focusBackToSend_ = true;
     sendButton_->setEnabled(!busy);
-    addButton_->setEnabled(!busy);
-    numberEdit_->setReadOnly(busy);
     deviceCombo_->setEnabled(!busy);
-    recipientList_->setRemovable(!busy);
+    // While the phones are listed, as the dialog opens, the user may type and
+    // add recipients already; a round's recipients stay as they are.
+    const bool sending = what == Busy::Sending;
+    addButton_->setEnabled(!sending);
+    numberEdit_->setReadOnly(sending);
+    recipientList_->setRemovable(!sending);
     if (!busy && std::exchange(focusBackToSend_, false))
         sendButton_->setFocus();
     showStatus(status, false);

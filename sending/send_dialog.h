@@ -124,7 +124,8 @@ private:
     // Who got it, who may have got it and who did not, a line for each state.
     QString outcomes() const;
     void tellSendStopped(const QString& text);
-    void setBusy(bool busy, const QString& status);
+    enum class Busy { Idle, Listing, Sending };
+    void setBusy(Busy what, const QString& status);
     void showStatus(const QString& status, bool failure);
 
     KdeConnect connection_;

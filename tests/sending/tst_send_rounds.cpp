@@ -56,6 +56,7 @@ private slots:
     void sendAfterPhoneIsBack_data();
     void sendAfterPhoneIsBack();
     void reopenedWithFocusInNumberField();
+    void typedWhilePhonesAreListed();
     void longFailureShownInFull();
     void manyFailuresKeepDialogOnScreen();
     void sendKilledMayHaveGone_data();
@@ -512,6 +513,27 @@ void TestSendRounds::reopenedWithFocusInNumberField()
     dialog->show();
     QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
     QCOMPARE(QApplication::focusWidget(), field());
+}
+
+void TestSendRounds::typedWhilePhonesAreListed()
+{
+    standIn->answer("waitdevices", "ok");
+    dialog->setMessage(QString(), "Ahoj", sms::costOf(u"Ahoj"));
+    dialog->show();
+    QTRY_VERIFY(standIn->hungCallRuns());
+    // A user who types at once loses no key, and may add already.
+    QVERIFY(!find<QPushButton>("sendButton")->isEnabled());
+    field()->setFocus();
+    QTest::keyClicks(field(), kA);
+    QTest::keyClick(field(), Qt::Key_Return);
+    QTest::keyClicks(field(), kB);
+    QCOMPARE(shown(), QStringList{kA + QString::fromUtf8(": Čaká")});
+    standIn->release();
+    QTRY_VERIFY(find<QPushButton>("sendButton")->isEnabled());
+    QCOMPARE(field()->text(), kB);
+    clickSend();
+    waitForRoundEnd();
+    QCOMPARE(standIn->calls().mid(1), (QList<QStringList>{kList, sendTo(kA), sendTo(kB)}));
 }
 
 void TestSendRounds::longFailureShownInFull()
