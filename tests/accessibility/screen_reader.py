@@ -153,12 +153,26 @@ def walk_into_the_number_field(window):
     field.queryEditableText().setTextContents("")
 
 
+def switch_views(window, button, view, until):
+    """A switch of views moves the focus once, straight to where it stays:
+    no control of the view left, or of one passed through, is heard focused.
+    A table's own cells come with it."""
+    del focus_names[:]
+    del focus_roles[:]
+    press(find(window, "push button", button))
+    pump(3, until)
+    pump(0.5)
+    heard = [(role, name) for role, name in zip(focus_roles, focus_names) if role != "table cell"]
+    if len(set(heard)) != 1:
+        fail("%s: the switch was heard focusing %s" % (view, heard))
+
+
 def walk_the_grid(window):
     """The grid takes the focus when its view opens (by its button); the current cell, then
     each cell that Tab moves to, is announced by its text."""
     del focused_cells[:]
-    press(find(window, "push button", "Adresár"))
-    if not pump(3, lambda: focused_cells):
+    switch_views(window, "Adresár", "address book", lambda: focused_cells)
+    if not focused_cells:
         fail("address book: no focus event for its current cell")
     subprocess.run(["xdotool", "type", "Jan"], check=True)
     pump(0.5)
@@ -322,8 +336,8 @@ def main():
                 fail("with stay-on-top %s the window is not active again" % turn)
         tab_through(window, "editor after stay-on-top", ["Text SMS"], 6)
 
-        press(find(window, "push button", "Nastavenia programu"))
-        pump(1, lambda: window.name.startswith("ZELvik - Nastavenia"))
+        switch_views(window, "Nastavenia programu", "settings",
+                     lambda: window.name.startswith("ZELvik - Nastavenia"))
         tab_through(window, "settings", ["Storno"], 8)
         check = find(window, "check box", "Počítať SMS (GSM / Unicode)")
         check.queryAction().doAction(0)

@@ -22,13 +22,97 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <climits>
 
+// Qt passes accessibility events on only while the platform's accessibility
+// is switched on, which a screen reader's bridge does; offscreen nothing does.
+// The switch is Qt's private interface, as Qt's own accessibility tests use
+// it; Qt 6 exports it under these names.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration* platform_integration;
+};
+
 namespace {
+
+// The accessibility events the program sends while it lives, as a screen
+// reader's bridge gets them.
+class HeardEvents {
+public:
+    struct Event {
+        QAccessible::Event type;
+        QPointer<QObject> object;
+        int child;
+        // The object was a widget in sight when it was sent.
+        bool shown;
+    };
+
+    HeardEvents()
+    {
+        platform()->setActive(true);
+        heard_ = this;
+        QAccessible::installUpdateHandler(&HeardEvents::hear);
+    }
+    ~HeardEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        heard_ = nullptr;
+        platform()->setActive(false);
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    QList<Event> events;
+
+    QList<Event> ofType(QAccessible::Event type) const
+    {
+        QList<Event> found;
+        for (const Event& event : events)
+            if (event.type == type)
+                found.append(event);
+        return found;
+    }
+
+private:
+    static QPlatformAccessibility* platform()
+    {
+        return QGuiApplicationPrivate::platform_integration->accessibility();
+    }
+    static void hear(QAccessibleEvent* event)
+    {
+        auto* widget = qobject_cast<QWidget*>(event->object());
+        heard_->events.append(
+            {event->type(), event->object(), event->child(), widget && widget->isVisible()});
+    }
+
+    static inline HeardEvents* heard_ = nullptr;
+};
+
+// How a focus event names what it is for, in a failure's message.
+QString describe(const HeardEvents::Event& event)
+{
+    if (!event.object)
+        return QStringLiteral("(gone)");
+    QString name = event.object->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(event.object->metaObject()->className());
+    if (event.child >= 0)
+        name += QStringLiteral("[%1]").arg(event.child);
+    return event.shown ? name : name + QStringLiteral(" (hidden)");
+}
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -142,6 +226,8 @@ private slots:
     void dialogTabChainsFollowTheLayout();
     void infoLinksAreLinks_data();
     void infoLinksAreLinks();
+    void viewSwitchFocusesOnlyTheHolder_data();
+    void viewSwitchFocusesOnlyTheHolder();
 
 private:
     void showView(const char* name);
@@ -876,6 +962,61 @@ void TestAccessibility::infoLinksAreLinks()
     QCOMPARE(opened.size(), 1);
     QVERIFY2(opened.first().endsWith(address), qPrintable(opened.first()));
     QVERIFY(iface->state().traversed);
+}
+
+void TestAccessibility::viewSwitchFocusesOnlyTheHolder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("address book") << "editor"
+                                  << "Ctrl+B"
+                                  << "address book";
+    QTest::newRow("address book, Storno") << "address book"
+                                          << "Esc"
+                                          << "editor";
+    QTest::newRow("settings") << "editor"
+                              << "Ctrl+,"
+                              << "settings";
+    QTest::newRow("settings, Storno") << "settings"
+                                      << "Esc"
+                                      << "editor";
+    QTest::newRow("info") << "editor"
+                          << "F1"
+                          << "info";
+    QTest::newRow("info, Ok") << "info"
+                              << "Return"
+                              << "editor";
+}
+
+void TestAccessibility::viewSwitchFocusesOnlyTheHolder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, key);
+    QFETCH(QString, to);
+    // A visit of the address book starts on its first row.
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(3);
+    grid->setCurrentGridRow(2);
+    showView(qPrintable(from));
+    if (from == u"info")
+        control<QWidget>("btnOkinfo")->setFocus();
+    QTRY_VERIFY(view(qPrintable(from))->isAncestorOf(QApplication::focusWidget()));
+
+    HeardEvents heard;
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(key));
+    QWidget* holder = QApplication::focusWidget();
+    QVERIFY(holder);
+    QVERIFY2(view(qPrintable(to))->isAncestorOf(holder), qPrintable(holder->objectName()));
+    // A screen reader hears the focus move once, to where it stays, and
+    // never of a control out of sight.
+    QStringList wrong;
+    const QList<HeardEvents::Event> focus = heard.ofType(QAccessible::Focus);
+    for (const HeardEvents::Event& event : focus)
+        if (event.object != holder || !event.shown)
+            wrong << describe(event);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("focus events for ") + wrong.join(u' ')));
+    QVERIFY(!focus.isEmpty());
 }
 
 ZELVIK_TEST(TestAccessibility)
