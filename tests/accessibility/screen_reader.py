@@ -131,6 +131,15 @@ def check_hidden_view(view):
         fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
 
 
+def check_focused_alone(window, name):
+    """Only the focus holder reports the focus: not the viewport of a text
+    area, which passes its focus on to it."""
+    focused = [(node.getRoleName(), node.name) for node in descendants(window)
+               if node.getState().contains(pyatspi.STATE_FOCUSED)]
+    if [focused_name for _, focused_name in focused] != [name]:
+        fail("%s has the focus, and these report it: %s" % (name, focused))
+
+
 def walk_into_the_number_field(window):
     """Tab into a field that holds a text: its focus comes before its caret
     and selection, and its text reads whole, the word at its end too."""
@@ -220,6 +229,7 @@ def walk_the_info_view(window):
     press_key("F1", 1)
     if not pump(3, lambda: "O programe" in focus_names):
         fail("info view: F1 gave no focus event for its text (heard %s)" % focus_names)
+    check_focused_alone(window, "O programe")
     press_key("Tab")
     if focus_names[-1:] != ["Ok"]:
         fail("info view: Tab reached %s, not Ok" % focus_names)
@@ -227,6 +237,7 @@ def walk_the_info_view(window):
     press_key("Return", 1)
     if not pump(3, lambda: "Text SMS" in focus_names):
         fail("info view: after Ok the text area got no focus event (heard %s)" % focus_names)
+    check_focused_alone(window, "Text SMS")
 
 
 def walk_the_menu(app, memo):

@@ -308,11 +308,9 @@ void TestAccessibility::onlyTheFocusedControlReportsFocus()
     walk(accessible(mainWindow()), [&](QAccessibleInterface* iface) {
         if (!iface->state().focused)
             return;
-        // A widget whose focus goes to the focused one (a text area's
-        // viewport) has it as Qt sees it.
+        // A text area's viewport passes its focus to the text area: the
+        // viewport does not report it as well.
         auto* widget = qobject_cast<QWidget*>(iface->object());
-        if (widget && widget->focusProxy())
-            widget = widget->focusProxy();
         if (!widget)
             focusedItems << iface->text(QAccessible::Name);
         else if (widget != QApplication::focusWidget())
