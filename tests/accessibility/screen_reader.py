@@ -103,9 +103,15 @@ def on_name(event):
         notice_names.append(event.source.name)
 
 
+# The item names of each popup menu that came into sight, as read then.
+shown_menus = []
+
+
 def on_showing(event):
     if event.detail1 and event.source.getRoleName() == "notification":
         notices.append(event.source.name)
+    if event.detail1 and event.source.getRoleName() == "popup menu":
+        shown_menus.append([item.name for item in event.source])
 
 
 def tab_through(window, view, expected, tabs):
@@ -240,30 +246,27 @@ def walk_the_info_view(window):
     check_focused_alone(window, "Text SMS")
 
 
-def walk_the_menu(app, memo):
-    """The menu key on the text area opens a menu that reads as one, with its
-    items."""
+def walk_the_menu(window):
+    """The menu key on the text area opens a popup menu with its items, on
+    the first of them, and Esc takes the focus back to the text."""
+    memo = find(window, "text", "Text SMS")
     memo.queryComponent().grabFocus()
     pump(0.5)
     del focus_roles[:]
-    press_key("Menu", 1)
-
-    def menu():
-        for i in range(app.childCount):
-            child = app.getChildAtIndex(i)
-            if child is not None and child.getRoleName() == "popup menu":
-                return child
-        return None
-
-    if not pump(3, lambda: menu() is not None or "popup menu" in focus_roles):
-        roles = [app.getChildAtIndex(i).getRoleName() for i in range(app.childCount)]
-        fail("text area: the menu key opened no popup menu (windows: %s, focus on %s)"
-             % (roles, focus_roles))
-    elif menu() is not None:
-        items = [menu().getChildAtIndex(i).name for i in range(menu().childCount)]
-        if "Poslať cez telefón…" not in items:
-            fail("text area: the menu's items are %s" % items)
+    del focus_names[:]
+    del shown_menus[:]
+    press_key("Menu")
+    if not pump(3, lambda: shown_menus and "menu item" in focus_roles):
+        fail("text area: the menu key, heard %s shown and focus on %s"
+             % (shown_menus, list(zip(focus_roles, focus_names))))
+    elif "Poslať cez telefón…" not in shown_menus[-1]:
+        fail("text area: the menu's items are %s" % shown_menus[-1])
+    elif focus_names[focus_roles.index("menu item")] not in shown_menus[-1]:
+        fail("text area: the menu's focus on %s, none of its items" % focus_names)
+    del focus_names[:]
     press_key("Escape")
+    if not pump(3, lambda: "Text SMS" in focus_names):
+        fail("text area: after Esc closed its menu, focus heard on %s" % focus_names)
 
 
 def main():
@@ -329,7 +332,7 @@ def main():
 
         walk_into_the_number_field(window)
         walk_the_info_view(window)
-        # The menu key: see walk_the_menu, not yet driven here (Xvfb has no Menu key).
+        walk_the_menu(window)
 
         # Its key says the new state.
         del notices[:]

@@ -228,6 +228,8 @@ private slots:
     void infoLinksAreLinks();
     void viewSwitchFocusesOnlyTheHolder_data();
     void viewSwitchFocusesOnlyTheHolder();
+    void menuKeyStartsOnTheFirstItem_data();
+    void menuKeyStartsOnTheFirstItem();
 
 private:
     void showView(const char* name);
@@ -1015,6 +1017,66 @@ void TestAccessibility::viewSwitchFocusesOnlyTheHolder()
             wrong << describe(event);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("focus events for ") + wrong.join(u' ')));
     QVERIFY(!focus.isEmpty());
+}
+
+void TestAccessibility::menuKeyStartsOnTheFirstItem_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu key") << true;
+    QTest::newRow("mouse") << false;
+}
+
+void TestAccessibility::menuKeyStartsOnTheFirstItem()
+{
+    QFETCH(bool, byKey);
+    auto* memo = control<Memo>("Memo1");
+    QTRY_VERIFY(memo->hasFocus());
+    typeText(memo, QStringLiteral("ahoj"));
+    HeardEvents heard;
+    // The menu and its actions are gone once it closes: kept by their texts.
+    QString firstItem;
+    QString current;
+    QStringList heardFocused;
+    // Read once the menu's own start has run, then closed as Esc closes it.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (firstItem.isEmpty() && !action->isSeparator() && action->isEnabled())
+                    firstItem = action->text().remove(u'&');
+            if (menu->activeAction())
+                current = menu->activeAction()->text().remove(u'&');
+            for (const HeardEvents::Event& event : heard.ofType(QAccessible::Focus))
+                if (event.object == menu) {
+                    QAccessibleInterface* item = accessible(menu)->child(event.child);
+                    const QString name =
+                        item ? item->text(QAccessible::Name) : QStringLiteral("menu");
+                    heardFocused << (event.shown ? name : name + QStringLiteral(" (hidden)"));
+                }
+            menu->close();
+        });
+    });
+    // A click comes to the text area's viewport, a key to the text area.
+    QWidget* target = byKey ? memo : memo->viewport();
+    QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                              QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(target, &opening);
+    QVERIFY(!firstItem.isEmpty());
+    if (byKey) {
+        // A screen reader hears the menu's first item it can act on.
+        QCOMPARE(current, firstItem);
+        QCOMPARE(heardFocused, QStringList{firstItem});
+    } else {
+        QCOMPARE(current, QString());
+        QCOMPARE(heardFocused, QStringList{});
+    }
+    // Closed, the menu gives the focus back to the text, and says so.
+    const QList<HeardEvents::Event> focus = heard.ofType(QAccessible::Focus);
+    QVERIFY(!focus.isEmpty());
+    QCOMPARE(focus.last().object.data(), static_cast<QObject*>(memo));
+    QVERIFY(memo->hasFocus());
 }
 
 ZELVIK_TEST(TestAccessibility)
