@@ -246,6 +246,8 @@ SendDialog::SendDialog(QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
+    // Out of sight until there is something to say.
+    statusLabel_->showNotice(QString());
     // Enter presses the button that has the focus, and "Poslať" elsewhere.
     sendButton_->setDefault(true);
     // Enter in the number field adds the number; it no longer sends.
@@ -933,13 +935,11 @@ void SendDialog::setBusy(bool busy, const QString& status)
 
 void SendDialog::showStatus(const QString& status, bool failure)
 {
-    statusLabel_->setText(status);
     statusLabel_->setProperty("failure", failure);
     QPalette colours = palette();
     if (failure)
         colours.setColor(QPalette::WindowText, QColor(170, 0, 0));
     statusLabel_->setPalette(colours);
     // The outcome comes after the dialog was read out: it is read as it comes.
-    if (!status.isEmpty())
-        statusLabel_->announce();
+    statusLabel_->showNotice(status);
 }

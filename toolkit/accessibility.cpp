@@ -111,16 +111,12 @@ protected:
 
 class NoticeAccessible : public ShownNameAccessible {
 public:
+    // Its role stays as it was first read: screen readers keep it, and a
+    // notice first met empty (a plain text then) was never heard again. An
+    // empty notice hides instead (NoticeLabel::showNotice).
     explicit NoticeAccessible(NoticeLabel* label)
         : ShownNameAccessible(label, QAccessible::Notification)
     {}
-
-    // Empty, it has nothing to say: a notification shown empty (the send
-    // dialog's status as it opens) was heard as one.
-    QAccessible::Role role() const override
-    {
-        return shownName().isEmpty() ? QAccessible::StaticText : QAccessible::Notification;
-    }
 
 protected:
     QString shownName() const override { return static_cast<const QLabel*>(widget())->text(); }

@@ -5,7 +5,11 @@
 
 NoticeLabel::NoticeLabel(QWidget* parent)
     : QLabel(parent)
-{}
+{
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+}
 
 void NoticeLabel::announce()
 {
@@ -16,6 +20,17 @@ void NoticeLabel::announce()
         return;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void NoticeLabel::showNotice(const QString& text)
+{
+    setText(text);
+    if (text.isEmpty())
+        hide();
+    else if (isVisible())
+        announce();
+    else
+        show();
 }
 
 NoticeLabel* NoticeLabel::heardOnly(QWidget* parent, const QString& name)

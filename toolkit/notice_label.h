@@ -13,6 +13,10 @@ public:
     // Screen readers read the present text once, without taking the focus.
     void announce();
 
+    // Shows text and has it read; empty, the notice hides, keeping its room,
+    // as a notice with nothing to say is no notice to hear.
+    void showNotice(const QString& text);
+
     // A notice that is heard, not seen: it takes no room of the fixed layout
     // and shows only while say() has it read.
     static NoticeLabel* heardOnly(QWidget* parent, const QString& name);

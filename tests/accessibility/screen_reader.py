@@ -137,6 +137,53 @@ def check_hidden_view(view):
         fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
 
 
+window_activations = []
+
+
+def on_window_activate(event):
+    window_activations.append(event.source.name)
+
+
+def walk_the_send_dialog(app, window):
+    """The send dialog lists the phones as it opens: its title is heard once,
+    however its state changes while it lists, and each status once, as a
+    notification, never an empty one."""
+    find(window, "text", "Text SMS").queryComponent().grabFocus()
+    pump(0.5)
+    del notices[:]
+    del window_activations[:]
+    press_key("ctrl+shift+p")
+
+    def dialog():
+        for child in app:
+            if child is not None and child.getRoleName() == "dialog":
+                return child
+        return None
+
+    if not pump(5, lambda: dialog() is not None):
+        fail("send dialog: Ctrl+Shift+P opened none")
+        return
+    send = find(dialog(), "push button", "Poslať")
+    if send is None or not pump(10, lambda: send.getState().contains(pyatspi.STATE_SENSITIVE)):
+        fail("send dialog: Poslať never enabled")
+    pump(1)
+    status = next((node for node in descendants(dialog())
+                   if node.getRoleName() == "notification"
+                   and node.getState().contains(pyatspi.STATE_SHOWING)), None)
+    if status is None or not status.name:
+        fail("send dialog: no status as a notification (%s)"
+             % [(node.getRoleName(), node.name) for node in descendants(dialog())])
+    # The search for phones and its outcome, each heard once (their names are
+    # read as they are now, so both may read as the outcome).
+    elif status.name not in notices or len(notices) > 2:
+        fail("send dialog: its status %r, heard as notifications %s" % (status.name, notices))
+    if "" in notices:
+        fail("send dialog: an empty notification heard (%s)" % notices)
+    if window_activations.count(dialog().name) != 1:
+        fail("send dialog: its window heard active %s" % window_activations)
+    press_key("Escape", 1)
+
+
 def check_focused_alone(window, name):
     """Only the focus holder reports the focus: not the viewport of a text
     area, which passes its focus on to it."""
@@ -280,6 +327,7 @@ def main():
                NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_window_activate, "window:activate")
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
     pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
@@ -375,6 +423,8 @@ def main():
         if len(notice_names) != 4:
             fail("the SMS line's name changed %d times for 4 keys: %s"
                  % (len(notice_names), notice_names))
+
+        walk_the_send_dialog(app, window)
     finally:
         process.terminate()
         try:

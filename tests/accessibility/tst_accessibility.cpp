@@ -58,6 +58,10 @@ public:
         int child;
         // The object was a widget in sight when it was sent.
         bool shown;
+        // What a state change changed.
+        QAccessible::State changed;
+        // The name of what it is for, when it was sent.
+        QString name;
     };
 
     HeardEvents()
@@ -94,8 +98,13 @@ private:
     static void hear(QAccessibleEvent* event)
     {
         auto* widget = qobject_cast<QWidget*>(event->object());
-        heard_->events.append(
-            {event->type(), event->object(), event->child(), widget && widget->isVisible()});
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        QAccessibleInterface* iface = event->accessibleInterface();
+        heard_->events.append({event->type(), event->object(), event->child(),
+                               widget && widget->isVisible(), changed,
+                               iface ? iface->text(QAccessible::Name) : QString()});
     }
 
     static inline HeardEvents* heard_ = nullptr;
@@ -513,12 +522,27 @@ void TestAccessibility::changingTextsAreNotifications()
     QAccessibleInterface* smsLine = accessible(control<QLabel>("smsInfoLabel"));
     QCOMPARE(smsLine->role(), QAccessible::Notification);
     QCOMPARE(smsLine->text(QAccessible::Name), control<QLabel>("smsInfoLabel")->text());
-    // Empty, as the send dialog opens, a notice is no notification: one
-    // shown empty was heard.
+    // The send dialog's status: a notification from the start, as screen
+    // readers keep the role they first read, even while it is empty.
+    HeardEvents heard;
     SendDialog sendDialog;
     auto* status = sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"));
     QCOMPARE(status->text(), QString());
-    QCOMPARE(accessible(status)->role(), QAccessible::StaticText);
+    QCOMPARE(accessible(status)->role(), QAccessible::Notification);
+    // Opening lists the phones (here none, as KDE Connect is missing): each
+    // status comes into sight, to be read once; empty it never shows.
+    sendDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sendDialog));
+    QTRY_VERIFY(sendDialog.findChild<QWidget*>(QStringLiteral("sendButton"))->isEnabled());
+    QStringList shown;
+    for (const HeardEvents::Event& event : heard.ofType(QAccessible::ObjectShow))
+        if (event.object == status)
+            shown << event.name;
+    QVERIFY(!status->text().isEmpty());
+    QVERIFY(status->isVisible());
+    QVERIFY2(!shown.contains(QString()), qPrintable(shown.join(u'|')));
+    QCOMPARE(shown.value(shown.size() - 1), status->text());
+    QCOMPARE(accessible(status)->role(), QAccessible::Notification);
 }
 
 void TestAccessibility::infoViewTakesTheFocus()
