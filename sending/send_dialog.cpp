@@ -222,9 +222,10 @@ SendDialog::SendDialog(QWidget* parent)
     , costLabel_(new QLabel(this))
     , totalCostLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
-    , statusLabel_(new NoticeLabel(this))
+    , statusLabel_(new QLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
     , cancelButton_(new QPushButton(QStringLiteral("Storno"), this))
+    , statusNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendStatusNotice")))
     , addedNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendRecipientAddedNotice")))
 {
     setObjectName(QStringLiteral("sendDialog"));
@@ -241,13 +242,11 @@ SendDialog::SendDialog(QWidget* parent)
     statusLabel_->setObjectName(QStringLiteral("sendStatusLabel"));
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     cancelButton_->setObjectName(QStringLiteral("sendCancelButton"));
-    for (QLabel* label : {recipientNameLabel_, costLabel_, totalCostLabel_, firstLineLabel_,
-                          static_cast<QLabel*>(statusLabel_)})
+    for (QLabel* label :
+         {recipientNameLabel_, costLabel_, totalCostLabel_, firstLineLabel_, statusLabel_})
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
-    // Out of sight until there is something to say.
-    statusLabel_->showNotice(QString());
     // Enter presses the button that has the focus, and "Poslať" elsewhere.
     sendButton_->setDefault(true);
     // Enter in the number field adds the number; it no longer sends.
@@ -935,11 +934,13 @@ void SendDialog::setBusy(bool busy, const QString& status)
 
 void SendDialog::showStatus(const QString& status, bool failure)
 {
+    statusLabel_->setText(status);
     statusLabel_->setProperty("failure", failure);
     QPalette colours = palette();
     if (failure)
         colours.setColor(QPalette::WindowText, QColor(170, 0, 0));
     statusLabel_->setPalette(colours);
     // The outcome comes after the dialog was read out: it is read as it comes.
-    statusLabel_->showNotice(status);
+    if (!status.isEmpty())
+        statusNotice_->say(status);
 }

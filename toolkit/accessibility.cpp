@@ -112,8 +112,7 @@ protected:
 class NoticeAccessible : public ShownNameAccessible {
 public:
     // Its role stays as it was first read: screen readers keep it, and a
-    // notice first met empty (a plain text then) was never heard again. An
-    // empty notice hides instead (NoticeLabel::showNotice).
+    // notice first met empty (a plain text then) was never heard again.
     explicit NoticeAccessible(NoticeLabel* label)
         : ShownNameAccessible(label, QAccessible::Notification)
     {}

@@ -107,9 +107,14 @@ def on_name(event):
 shown_menus = []
 
 
+# The notifications that came into sight, as objects.
+notice_sources = []
+
+
 def on_showing(event):
     if event.detail1 and event.source.getRoleName() == "notification":
         notices.append(event.source.name)
+        notice_sources.append(event.source)
     if event.detail1 and event.source.getRoleName() == "popup menu":
         shown_menus.append([item.name for item in event.source])
 
@@ -147,10 +152,13 @@ def on_window_activate(event):
 def walk_the_send_dialog(app, window):
     """The send dialog lists the phones as it opens: its title is heard once,
     however its state changes while it lists, and each status once, as a
-    notification, never an empty one."""
+    notification, never an empty one. Its notifications live outside it, in
+    the window under it: Orca reads one within a dialog after the dialog's
+    title, each time."""
     find(window, "text", "Text SMS").queryComponent().grabFocus()
     pump(0.5)
     del notices[:]
+    del notice_sources[:]
     del window_activations[:]
     press_key("ctrl+shift+p")
 
@@ -167,21 +175,29 @@ def walk_the_send_dialog(app, window):
     if send is None or not pump(10, lambda: send.getState().contains(pyatspi.STATE_SENSITIVE)):
         fail("send dialog: Poslať never enabled")
     pump(1)
-    status = next((node for node in descendants(dialog())
-                   if node.getRoleName() == "notification"
-                   and node.getState().contains(pyatspi.STATE_SHOWING)), None)
-    if status is None or not status.name:
-        fail("send dialog: no status as a notification (%s)"
-             % [(node.getRoleName(), node.name) for node in descendants(dialog())])
+    labels = [node.name for node in descendants(dialog()) if node.getRoleName() == "label"]
+    status = next((name for name in notices if name in labels), None)
     # The search for phones and its outcome, each heard once (their names are
     # read as they are now, so both may read as the outcome).
-    elif status.name not in notices or len(notices) > 2:
-        fail("send dialog: its status %r, heard as notifications %s" % (status.name, notices))
+    if status is None or len(notices) > 2:
+        fail("send dialog: its status, heard as notifications %s (its labels %s)"
+             % (notices, labels))
     if "" in notices:
         fail("send dialog: an empty notification heard (%s)" % notices)
+    within = [source.name for source in notice_sources
+              if dialog() in list(ancestors(source))]
+    if within:
+        fail("send dialog: notifications within the dialog %s" % within)
     if window_activations.count(dialog().name) != 1:
         fail("send dialog: its window heard active %s" % window_activations)
     press_key("Escape", 1)
+
+
+def ancestors(node):
+    parent = node.parent
+    while parent is not None and parent.getRoleName() != "application":
+        yield parent
+        parent = parent.parent
 
 
 def check_focused_alone(window, name):

@@ -522,27 +522,30 @@ void TestAccessibility::changingTextsAreNotifications()
     QAccessibleInterface* smsLine = accessible(control<QLabel>("smsInfoLabel"));
     QCOMPARE(smsLine->role(), QAccessible::Notification);
     QCOMPARE(smsLine->text(QAccessible::Name), control<QLabel>("smsInfoLabel")->text());
-    // The send dialog's status: a notification from the start, as screen
-    // readers keep the role they first read, even while it is empty.
+    // The send dialog's status is plain text; each new one is heard through
+    // a notification, from the start one (screen readers keep the role they
+    // first read), in the window under the dialog: Orca reads a notification
+    // within a dialog after the dialog's title, every time.
     HeardEvents heard;
-    SendDialog sendDialog;
+    SendDialog sendDialog(mainWindow());
     auto* status = sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"));
-    QCOMPARE(status->text(), QString());
-    QCOMPARE(accessible(status)->role(), QAccessible::Notification);
+    auto* notice = mainWindow()->findChild<QLabel*>(QStringLiteral("sendStatusNotice"));
+    QVERIFY(notice);
+    QVERIFY(!sendDialog.isAncestorOf(notice));
+    QCOMPARE(accessible(status)->role(), QAccessible::StaticText);
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
     // Opening lists the phones (here none, as KDE Connect is missing): each
-    // status comes into sight, to be read once; empty it never shows.
+    // status comes into sight once, to be read; nothing empty does.
     sendDialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sendDialog));
     QTRY_VERIFY(sendDialog.findChild<QWidget*>(QStringLiteral("sendButton"))->isEnabled());
     QStringList shown;
     for (const HeardEvents::Event& event : heard.ofType(QAccessible::ObjectShow))
-        if (event.object == status)
+        if (event.object == notice)
             shown << event.name;
     QVERIFY(!status->text().isEmpty());
-    QVERIFY(status->isVisible());
-    QVERIFY2(!shown.contains(QString()), qPrintable(shown.join(u'|')));
-    QCOMPARE(shown.value(shown.size() - 1), status->text());
-    QCOMPARE(accessible(status)->role(), QAccessible::Notification);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Hľadám spárované telefóny…"), status->text()}));
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
 }
 
 void TestAccessibility::infoViewTakesTheFocus()
