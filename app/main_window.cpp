@@ -191,8 +191,16 @@ void MainWindow::setTabOrders()
 
 void MainWindow::setViewFlag(QWidget* view, bool flag)
 {
-    views_.setFlag(view, flag);
-    views_.apply();
+    switchViews({{view, flag}});
+}
+
+void MainWindow::switchViews(std::initializer_list<std::pair<QWidget*, bool>> flags, QWidget* entry)
+{
+    // One switch, one focus change: applied flag by flag, the focus passed
+    // through the views uncovered between them, and screen readers heard it.
+    for (const auto& [view, flag] : flags)
+        views_.setFlag(view, flag);
+    views_.apply(entry);
 }
 
 void MainWindow::placeAtScreenCentre(const QMargins& frame)
@@ -356,9 +364,7 @@ bool MainWindow::showsMessageView() const
 void MainWindow::showInfo()
 {
     completeViews();
-    setViewFlag(infoView_, true);
-    setViewFlag(settingsView_, false);
-    setViewFlag(addressBookView_, false);
+    switchViews({{infoView_, true}, {settingsView_, false}, {addressBookView_, false}});
     // The handler keeps control until the editor view is narrow: every step
     // is painted at once, and no input is handled meanwhile.
     do {
@@ -379,39 +385,33 @@ void MainWindow::closeInfo()
         repaint();
     } while (editorView_->width() < 418);
     editorView_->resize(417, editorView_->height());
-    setViewFlag(infoView_, false);
-    setViewFlag(settingsView_, true);
+    switchViews({{infoView_, false}, {settingsView_, true}});
     showEditorCaption();
 }
 
 void MainWindow::showAddressBook()
 {
-    setViewFlag(editorView_, false);
-    setViewFlag(addressBookView_, true);
-    addressBookView_->enter();
+    switchViews({{editorView_, false}, {addressBookView_, true}}, addressBookView_->enter());
     setWindowTitle(QStringLiteral("ZELvik - Adresár"));
 }
 
 void MainWindow::closeAddressBook()
 {
-    setViewFlag(addressBookView_, false);
-    setViewFlag(editorView_, true);
+    switchViews({{addressBookView_, false}, {editorView_, true}});
     showEditorCaption();
 }
 
 void MainWindow::showSettings()
 {
     completeViews();
-    setViewFlag(settingsView_, true);
-    setViewFlag(editorView_, false);
+    switchViews({{settingsView_, true}, {editorView_, false}});
     setWindowTitle(QStringLiteral("ZELvik - Nastavenia programu "));
 }
 
 void MainWindow::closeSettings()
 {
     completeViews();
-    setViewFlag(settingsView_, false);
-    setViewFlag(editorView_, true);
+    switchViews({{settingsView_, false}, {editorView_, true}});
     showEditorCaption();
 }
 

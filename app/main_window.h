@@ -13,6 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+#include <utility>
+
 class AddressBookView;
 class EditorView;
 class InfoView;
@@ -39,6 +42,10 @@ public:
     // Views: each has a visible flag; see ViewStack.
     bool viewFlag(const QWidget* view) const { return views_.flag(view); }
     void setViewFlag(QWidget* view, bool flag);
+    // The flags of one switch, set together and shown in one go; the focus
+    // goes to entry when given (see ViewStack::apply).
+    void switchViews(std::initializer_list<std::pair<QWidget*, bool>> flags,
+                     QWidget* entry = nullptr);
     QWidget* seenView() const { return views_.seenView(); }
     // The message's view in front: the info view leaves it flagged as a
     // narrow strip beside itself.

@@ -319,11 +319,11 @@ QString AddressBookView::number(int entry) const
     return grid_->cellText(1, entry + 1);
 }
 
-void AddressBookView::enter()
+QWidget* AddressBookView::enter()
 {
     grid_->setCurrentGridRow(1);
     selectedRow_ = 1;
-    grid_->setFocus();
+    return grid_;
 }
 
 void AddressBookView::confirm()

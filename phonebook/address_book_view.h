@@ -56,8 +56,9 @@ public:
     void importContactsFromFiles();
     void importPhoneContacts();
 
-    // The view is shown: the first entry row is current and has the focus.
-    void enter();
+    // The view is about to be shown: the first entry row is current. Gives
+    // the control that takes the focus once it shows (the grid).
+    QWidget* enter();
     // Unconfirmed changes at close; false keeps the window open.
     bool askToSaveAtClose();
 

@@ -3,31 +3,18 @@
 #include "recipient_list.h"
 
 #include <QAccessibleActionInterface>
-#include <QPointer>
 
 namespace {
 
-// One row of the list. It stands for a place, not for a recipient, so that
-// it stays right while the states change; it is valid while the place is in
-// the list.
-class RecipientRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// One row of the list, valid while its place is in the list.
+class RecipientRowAccessible : public AccessibleItem, public QAccessibleActionInterface {
 public:
     RecipientRowAccessible(RecipientList* list, int row)
-        : list_(list)
+        : AccessibleItem(list)
         , row_(row)
     {}
 
-    bool isValid() const override { return list_ && row_ < list_->size(); }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
+    bool isValid() const override { return list() && row_ < list()->size(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -38,7 +25,8 @@ public:
 
     QAccessible::Role role() const override
     {
-        return isValid() && list_->isTickable(row_) ? QAccessible::CheckBox : QAccessible::ListItem;
+        return isValid() && list()->isTickable(row_) ? QAccessible::CheckBox
+                                                     : QAccessible::ListItem;
     }
 
     QString text(QAccessible::Text kind) const override
@@ -46,63 +34,56 @@ public:
         if (!isValid())
             return {};
         if (kind == QAccessible::Name)
-            return list_->spokenRow(row_);
+            return list()->spokenRow(row_);
         if (kind == QAccessible::Description)
-            return list_->rowDetail(row_);
+            return list()->rowDetail(row_);
         return {};
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
+        QAccessible::State state = placeState();
+        if (state.invalid)
             return state;
-        }
-        const bool showing = list_->isVisible() && rect().intersects(visibleArea());
-        state.invisible = !showing;
-        state.offscreen = !showing;
         state.focusable = true;
         state.selectable = true;
         state.multiSelectable = true;
-        state.selected = list_->isRowSelected(row_);
+        state.selected = list()->isRowSelected(row_);
         // Qt's current row alone would be "focused" while "Storno" has it.
-        state.focused = list_->hasFocus() && list_->currentRow() == row_;
-        state.checkable = list_->isTickable(row_);
-        state.checked = list_->isTicked(row_);
+        state.focused = list()->hasFocus() && list()->currentRow() == row_;
+        state.checkable = list()->isTickable(row_);
+        state.checked = list()->isTicked(row_);
         return state;
     }
 
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect area = list_->rowRect(row_);
-        return QRect(list_->viewport()->mapToGlobal(area.topLeft()), area.size());
+        return isValid() ? onScreen(list()->viewport(), list()->rowRect(row_)) : QRect();
     }
 
     QStringList actionNames() const override
     {
-        return isValid() && list_->isTickable(row_) ? QStringList{toggleAction()} : QStringList{};
+        return isValid() && list()->isTickable(row_) ? QStringList{toggleAction()} : QStringList{};
     }
     void doAction(const QString& name) override
     {
-        if (name == toggleAction() && isValid() && list_->isEnabled())
-            list_->toggleTick(row_);
+        if (name == toggleAction() && isValid() && list()->isEnabled())
+            list()->toggleTick(row_);
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
         return name == toggleAction() ? QStringList{QStringLiteral("Space")} : QStringList{};
     }
 
-private:
-    QRect visibleArea() const
+protected:
+    QRect shownArea() const override
     {
-        const QWidget* viewport = list_->viewport();
-        return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        return onScreen(list()->viewport(), list()->viewport()->rect());
     }
 
-    QPointer<RecipientList> list_;
+private:
+    RecipientList* list() const { return static_cast<RecipientList*>(owner()); }
+
     int row_;
 };
 
@@ -118,11 +99,6 @@ QAccessibleInterface* recipientListInterface(const QString& className, QObject* 
 RecipientListAccessible::RecipientListAccessible(RecipientList* list)
     : QAccessibleWidget(list, QAccessible::List)
 {}
-
-RecipientListAccessible::~RecipientListAccessible()
-{
-    forgetRows();
-}
 
 void RecipientListAccessible::install()
 {
@@ -147,17 +123,12 @@ QAccessibleInterface* RecipientListAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (const auto known = rows_.constFind(index); known != rows_.cend())
-        return QAccessible::accessibleInterface(*known);
-    auto* made = new RecipientRowAccessible(list(), index);
-    rows_.insert(index, QAccessible::registerAccessibleInterface(made));
-    return made;
+    return rows_.item(index, [&] { return new RecipientRowAccessible(list(), index); });
 }
 
 int RecipientListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-    return rows_.key(id, -1);
+    return rows_.indexOf(child);
 }
 
 QAccessibleInterface* RecipientListAccessible::focusChild() const
@@ -169,8 +140,5 @@ QAccessibleInterface* RecipientListAccessible::focusChild() const
 
 void RecipientListAccessible::forgetRows()
 {
-    const QList<QAccessible::Id> ids = rows_.values();
-    rows_.clear();
-    for (const QAccessible::Id id : ids)
-        QAccessible::deleteAccessibleInterface(id);
+    rows_.forget();
 }

@@ -8,15 +8,15 @@
 // state, and the current cell reported the focus while another control had
 // it. The list sends its own events in the items' terms (RecipientList).
 
+#include "toolkit/accessible_item.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 class RecipientList;
 
 class RecipientListAccessible : public QAccessibleWidget {
 public:
     explicit RecipientListAccessible(RecipientList* list);
-    ~RecipientListAccessible() override;
 
     // Puts the interface in place for every RecipientList; once is enough.
     static void install();
@@ -32,7 +32,5 @@ public:
 private:
     RecipientList* list() const;
 
-    // Items made so far, each kept registered so that a screen reader finds
-    // the same one again.
-    mutable QHash<int, QAccessible::Id> rows_;
+    mutable AccessibleItems rows_;
 };

@@ -87,7 +87,7 @@ RecipientCompleter::RecipientCompleter(QLineEdit* field)
     : QCompleter(field)
     , field_(field)
     , entries_(new RecipientOfferModel(this))
-    , notice_(NoticeLabel::heardOnly(field->window(), QStringLiteral("sendNumberCompletionNotice")))
+    , notice_(NoticeLabel::heardOnly(field, QStringLiteral("sendNumberCompletionNotice")))
 {
     setObjectName(QStringLiteral("sendNumberCompleter"));
     setModel(entries_);

@@ -223,9 +223,10 @@ SendDialog::SendDialog(QWidget* parent)
     , costLabel_(new QLabel(this))
     , totalCostLabel_(new QLabel(this))
     , firstLineLabel_(new QLabel(this))
-    , statusLabel_(new NoticeLabel(this))
+    , statusLabel_(new QLabel(this))
     , sendButton_(new QPushButton(QStringLiteral("Poslať"), this))
     , cancelButton_(new QPushButton(QStringLiteral("Storno"), this))
+    , statusNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendStatusNotice")))
     , addedNotice_(NoticeLabel::heardOnly(this, QStringLiteral("sendRecipientAddedNotice")))
 {
     setObjectName(QStringLiteral("sendDialog"));
@@ -242,8 +243,8 @@ SendDialog::SendDialog(QWidget* parent)
     statusLabel_->setObjectName(QStringLiteral("sendStatusLabel"));
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     cancelButton_->setObjectName(QStringLiteral("sendCancelButton"));
-    for (QLabel* label : {recipientNameLabel_, costLabel_, totalCostLabel_, firstLineLabel_,
-                          static_cast<QLabel*>(statusLabel_)})
+    for (QLabel* label :
+         {recipientNameLabel_, costLabel_, totalCostLabel_, firstLineLabel_, statusLabel_})
         label->setTextFormat(Qt::PlainText);
     statusLabel_->setWordWrap(true);
     statusLabel_->setMinimumWidth(320);
@@ -1042,5 +1043,5 @@ void SendDialog::showStatus(const QString& status, bool failure)
     statusLabel_->setPalette(colours);
     // The outcome comes after the dialog was read out: it is read as it comes.
     if (!status.isEmpty())
-        statusLabel_->announce();
+        statusNotice_->say(status);
 }

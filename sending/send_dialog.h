@@ -142,9 +142,11 @@ private:
     QLabel* costLabel_;
     QLabel* totalCostLabel_;
     QLabel* firstLineLabel_;
-    NoticeLabel* statusLabel_;
+    // The status shown; each new one is heard through statusNotice_.
+    QLabel* statusLabel_;
     QPushButton* sendButton_;
     QPushButton* cancelButton_;
+    NoticeLabel* statusNotice_;
     NoticeLabel* addedNotice_;
     QString text_;
     // How many SMS the text goes as.

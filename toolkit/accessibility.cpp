@@ -8,6 +8,7 @@
 #include "status_bar.h"
 #include "string_grid.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLineEdit>
@@ -110,16 +111,11 @@ protected:
 
 class NoticeAccessible : public ShownNameAccessible {
 public:
+    // Its role stays as it was first read: screen readers keep it, and a
+    // notice first met empty (a plain text then) was never heard again.
     explicit NoticeAccessible(NoticeLabel* label)
         : ShownNameAccessible(label, QAccessible::Notification)
     {}
-
-    // Empty, it has nothing to say: a notification shown empty (the send
-    // dialog's status as it opens) was heard as one.
-    QAccessible::Role role() const override
-    {
-        return shownName().isEmpty() ? QAccessible::StaticText : QAccessible::Notification;
-    }
 
 protected:
     QString shownName() const override { return static_cast<const QLabel*>(widget())->text(); }
@@ -205,6 +201,29 @@ private:
     QString chosen() const { return box()->currentText(); }
 };
 
+// A scroll area's viewport passes its focus on to the area, and Qt's
+// interface then reports it focused beside the area: the text area's
+// unnamed viewport was a second focus. Only the area has it.
+class ViewportAccessible : public QAccessibleWidget {
+public:
+    explicit ViewportAccessible(QWidget* viewport)
+        : QAccessibleWidget(viewport, QAccessible::Client)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
+};
+
+bool isViewport(const QString& className, const QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return className == QLatin1String("QWidget") && area && area->viewport() == widget;
+}
+
 // A window built on a plain widget would be a "filler" to screen readers,
 // which then take no focus change in it for the active window's. Only a
 // class that asks for it is one: Qt's own top-levels on a plain widget (a
@@ -241,6 +260,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     // A Panel is a frame to Qt, and a frame a window to screen readers.
     if (className == QLatin1String("Panel"))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (isViewport(className, widget))
+        return new ViewportAccessible(widget);
     if (isPlainWindow(className, widget))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;

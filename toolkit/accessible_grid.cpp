@@ -3,35 +3,23 @@
 #include "string_grid.h"
 
 #include <QHeaderView>
-#include <QPointer>
 
 namespace {
 
 // One child of the grid's table: a cell, a column header, a row header or
-// the corner. It stands for a place, not for a text, so that it stays right
-// while rows come and go; it is valid while the place is in the grid.
-class GridChildAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// the corner, valid while its place is in the grid.
+class GridChildAccessible : public AccessibleItem, public QAccessibleTableCellInterface {
 public:
     GridChildAccessible(StringGrid* grid, int line, int place)
-        : grid_(grid)
+        : AccessibleItem(grid)
         , line_(line)
         , place_(place)
     {}
 
     bool isValid() const override
     {
-        return grid_ && line_ <= grid_->rowCount() && place_ <= grid_->columnCount();
+        return grid() && line_ <= grid()->rowCount() && place_ <= grid()->columnCount();
     }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -56,32 +44,23 @@ public:
         if (kind != QAccessible::Name || !isValid())
             return {};
         if (isCell())
-            return grid_->cellText(place_ - 1, line_);
+            return grid()->cellText(place_ - 1, line_);
         if (line_ == 0 && place_ > 0)
-            return grid_->cellText(place_ - 1, 0);
+            return grid()->cellText(place_ - 1, 0);
         return {};
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        const QRect shown = rect();
-        const bool showing =
-            grid_->isVisible() && !shown.isEmpty() && shown.intersects(visibleArea());
-        state.invisible = !showing;
-        state.offscreen = !showing;
-        if (!isCell())
+        QAccessible::State state = placeState();
+        if (state.invalid || !isCell())
             return state;
         state.focusable = true;
         state.selectable = true;
         state.editable = true;
         state.selected = isSelected();
         // Qt's current cell alone would be "focused" even in a hidden grid.
-        state.focused = grid_->hasFocus() && grid_->currentIndex() == modelIndex();
+        state.focused = grid()->hasFocus() && grid()->currentIndex() == modelIndex();
         return state;
     }
 
@@ -89,16 +68,14 @@ public:
     {
         if (!isValid())
             return {};
-        if (isCell()) {
-            const QRect area = grid_->visualRect(modelIndex());
-            return QRect(grid_->viewport()->mapToGlobal(area.topLeft()), area.size());
-        }
-        const QHeaderView* header = grid_->horizontalHeader();
+        if (isCell())
+            return onScreen(grid()->viewport(), grid()->visualRect(modelIndex()));
+        const QHeaderView* header = grid()->horizontalHeader();
         if (line_ != 0 || place_ == 0 || header->isHidden())
             return {};
-        const QRect area(header->sectionViewportPosition(place_ - 1), 0,
-                         header->sectionSize(place_ - 1), header->height());
-        return QRect(header->viewport()->mapToGlobal(area.topLeft()), area.size());
+        return onScreen(header->viewport(),
+                        QRect(header->sectionViewportPosition(place_ - 1), 0,
+                              header->sectionSize(place_ - 1), header->height()));
     }
 
     // The cell's place among the table's cells, headers not counted.
@@ -108,7 +85,7 @@ public:
     int rowExtent() const override { return 1; }
     // Only a marked row is selected: the current cell alone is not, so that
     // a mark can be told from it.
-    bool isSelected() const override { return isValid() && grid_->isRowMarked(line_); }
+    bool isSelected() const override { return isValid() && grid()->isRowMarked(line_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
         QAccessibleInterface* table = parent();
@@ -119,20 +96,21 @@ public:
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     QAccessibleInterface* table() const override { return parent(); }
 
-private:
-    bool isCell() const { return line_ > 0 && place_ > 0; }
-    QModelIndex modelIndex() const { return grid_->model()->index(line_ - 1, place_ - 1); }
-
-    QRect visibleArea() const
+protected:
+    // The viewport with the header above it, within the grid.
+    QRect shownArea() const override
     {
-        const QWidget* viewport = grid_->viewport();
-        return QRect(grid_->mapToGlobal(QPoint(0, 0)), grid_->size()) &
-               QRect(viewport->mapToGlobal(QPoint(0, 0)) -
-                         QPoint(0, grid_->horizontalHeader()->height()),
-                     viewport->size() + QSize(0, grid_->horizontalHeader()->height()));
+        const QWidget* viewport = grid()->viewport();
+        const int headerHeight = grid()->horizontalHeader()->height();
+        return onScreen(grid(), grid()->rect()) &
+               onScreen(viewport, viewport->rect().adjusted(0, -headerHeight, 0, 0));
     }
 
-    QPointer<StringGrid> grid_;
+private:
+    StringGrid* grid() const { return static_cast<StringGrid*>(owner()); }
+    bool isCell() const { return line_ > 0 && place_ > 0; }
+    QModelIndex modelIndex() const { return grid()->model()->index(line_ - 1, place_ - 1); }
+
     // The child's line (0 the headers, then the table's rows from 1) and
     // place in it (0 the row header, then the table's columns from 1).
     int line_;
@@ -144,11 +122,6 @@ private:
 GridAccessible::GridAccessible(StringGrid* grid)
     : QAccessibleWidget(grid, QAccessible::Table)
 {}
-
-GridAccessible::~GridAccessible()
-{
-    forgetChildren();
-}
 
 int GridAccessible::childIndex(const StringGrid* grid, int row, int column)
 {
@@ -176,18 +149,15 @@ QAccessibleInterface* GridAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    if (const auto known = children_.constFind(index); known != children_.cend())
-        return QAccessible::accessibleInterface(*known);
-    const int places = grid()->columnCount() + 1;
-    auto* made = new GridChildAccessible(grid(), index / places, index % places);
-    children_.insert(index, QAccessible::registerAccessibleInterface(made));
-    return made;
+    return children_.item(index, [&] {
+        const int places = grid()->columnCount() + 1;
+        return new GridChildAccessible(grid(), index / places, index % places);
+    });
 }
 
 int GridAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-    return children_.key(id, -1);
+    return children_.indexOf(child);
 }
 
 QAccessibleInterface* GridAccessible::focusChild() const
@@ -253,13 +223,5 @@ void GridAccessible::modelChange(QAccessibleTableModelChangeEvent*)
 {
     // The places move with the rows; what a screen reader held of them is
     // made anew when it asks again.
-    forgetChildren();
-}
-
-void GridAccessible::forgetChildren()
-{
-    const QList<QAccessible::Id> ids = children_.values();
-    children_.clear();
-    for (const QAccessible::Id id : ids)
-        QAccessible::deleteAccessibleInterface(id);
+    children_.forget();
 }

@@ -8,16 +8,16 @@
 // before each row of cells, row by row, whether the headers are shown or
 // not.
 
+#include "accessible_item.h"
+
 #include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
-#include <QHash>
 
 class StringGrid;
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit GridAccessible(StringGrid* grid);
-    ~GridAccessible() override;
 
     // The child that stands for the table's cell (row, column), as counted
     // in accessibility events.
@@ -54,9 +54,6 @@ public:
 
 private:
     StringGrid* grid() const;
-    void forgetChildren();
 
-    // Children made so far, each kept registered so that a screen reader
-    // finds the same one again.
-    mutable QHash<int, QAccessible::Id> children_;
+    mutable AccessibleItems children_;
 };

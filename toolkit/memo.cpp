@@ -4,6 +4,7 @@
 #include "error.h"
 #include "memo_text.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <memory>
 
@@ -341,7 +343,25 @@ void Memo::contextMenuEvent(QContextMenuEvent* event)
                              ? cursorForPosition(event->pos()).position()
                              : textCursor().position();
     emit contextMenuOpening(menu.get(), position);
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // Opened by a key, it starts on its first item, as desktop menus do:
+        // a screen reader heard nothing of it until a further key. Once it
+        // shows: made current before, the item is announced out of sight.
+        QTimer::singleShot(0, menu.get(), [menu = menu.get()] {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+                    menu->setActiveAction(action);
+                    return;
+                }
+        });
+    }
     menu->exec(event->globalPos());
+    // Qt hands the focus back from a menu without a word to screen readers,
+    // which followed it onto the menu's items: they hear it come back.
+    if (hasFocus()) {
+        QAccessibleEvent back(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&back);
+    }
     noteSelection(); // its Undo and Redo, as above
 }
 

@@ -1,6 +1,7 @@
 #include "notice_label.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QTimer>
 
 NoticeLabel::NoticeLabel(QWidget* parent)
@@ -18,12 +19,17 @@ void NoticeLabel::announce()
     QAccessible::updateAccessibility(&shown);
 }
 
-NoticeLabel* NoticeLabel::heardOnly(QWidget* parent, const QString& name)
+NoticeLabel* NoticeLabel::heardOnly(QWidget* owner, const QString& name)
 {
-    auto* notice = new NoticeLabel(parent);
+    QWidget* host = owner;
+    if (QWidget* window = owner->window(); qobject_cast<QDialog*>(window) && window->parentWidget())
+        host = window->parentWidget()->window();
+    auto* notice = new NoticeLabel(host);
     notice->setObjectName(name);
     notice->setGeometry(0, 0, 0, 0);
     notice->hide();
+    if (host != owner)
+        QObject::connect(owner, &QObject::destroyed, notice, [notice] { delete notice; });
     return notice;
 }
 

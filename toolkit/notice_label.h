@@ -14,8 +14,11 @@ public:
     void announce();
 
     // A notice that is heard, not seen: it takes no room of the fixed layout
-    // and shows only while say() has it read.
-    static NoticeLabel* heardOnly(QWidget* parent, const QString& name);
+    // and shows only while say() has it read. It belongs to owner and lives
+    // beside it, except in a dialog over a window: there it lives in that
+    // window, as Orca reads a notification within a dialog after the
+    // dialog's title, every time.
+    static NoticeLabel* heardOnly(QWidget* owner, const QString& name);
     // Has text read now. Coming into sight is what is read; it goes out of
     // sight again soon, so that a window shown anew does not repeat it.
     void say(const QString& text);

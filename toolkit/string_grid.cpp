@@ -437,7 +437,13 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     // Moves that the grid did not make itself are reported all the same.
     if (!announced_ && current.isValid() && current != previous)
         emit selectingCell(current.column(), current.row() + 1);
-    QTableWidget::currentChanged(current, previous);
+    // Qt's table announces its new current cell focused even while the grid
+    // has no focus (a visit's first row, made current before the view shows):
+    // only a grid with the focus has it announced.
+    if (hasFocus())
+        QTableWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
 }
 
 void StringGrid::editorOpened(QLineEdit* editor, const QModelIndex& index)

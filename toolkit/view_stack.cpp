@@ -28,36 +28,45 @@ bool ViewStack::covered(int index) const
     return false;
 }
 
-void ViewStack::apply()
+void ViewStack::apply(QWidget* entry)
 {
     if (views_.isEmpty())
         return;
     // Qt moves the focus off a widget it hides only to a widget visible at
-    // that moment. The views are hidden and shown one at a time, and the
-    // window switches in two flag changes: the focus stayed on a hidden
-    // control, which took every key, or landed in a view uncovered only
-    // between the two. So the focus leaves a view before it is hidden, and
-    // goes to the view shown, as soon as one is flagged.
+    // that moment, and screen readers hear every step: a control cleared of
+    // the focus is announced focused once more, and one focused while its
+    // view is hidden is announced out of sight. So the views to show come
+    // into sight first, the focus moves straight to its place among them,
+    // and only then are the others hidden.
     QWidget* window = views_.front()->window();
     QWidget* focus = window->focusWidget();
     const qsizetype holder = views_.indexOf(viewOf(focus));
-    if (holder >= 0 && !isShown(int(holder))) {
-        focus->clearFocus();
+    const bool focusLeaves = holder >= 0 && !isShown(int(holder));
+    if (focusLeaves)
         focusOwed_ = true;
-    }
     for (int i = int(views_.size()) - 1; i >= 0; --i) {
-        views_[i]->setVisible(isShown(i));
+        if (isShown(i))
+            views_[i]->show();
         views_[i]->raise();
     }
-    if (!focusOwed_)
-        return;
-    // A control the program gave the focus meanwhile keeps it.
-    if (const QWidget* given = window->focusWidget(); given && given->isVisible()) {
-        focusOwed_ = false;
-    } else if (QWidget* entry = entryOfSeenView()) {
+    if (entry && entry->isVisible()) {
         entry->setFocus(Qt::OtherFocusReason);
         focusOwed_ = false;
+    } else if (focusOwed_) {
+        // A control the program gave the focus meanwhile keeps it.
+        if (!focusLeaves && focus && focus->isVisible()) {
+            focusOwed_ = false;
+        } else if (QWidget* first = entryOfSeenView()) {
+            first->setFocus(Qt::OtherFocusReason);
+            focusOwed_ = false;
+        } else if (focusLeaves) {
+            // No view takes it yet: the next one flagged will.
+            focus->clearFocus();
+        }
     }
+    for (int i = 0; i < views_.size(); ++i)
+        if (!isShown(i))
+            views_[i]->hide();
 }
 
 bool ViewStack::isShown(int index) const

@@ -17,10 +17,12 @@ public:
     void setFlag(QWidget* view, bool flag);
 
     // Shows and raises the views as their flags and places say; call it after
-    // flags or places change. When the view that held the focus is hidden, the
-    // focus goes to the first control of the view shown, or of the next view
-    // flagged when none is.
-    void apply();
+    // flags or places change, once for all the flags of one switch. The focus
+    // goes to entry when one is given (a control of a view shown). Otherwise,
+    // when the view that held the focus is hidden, it goes to the first
+    // control of the view shown, or of the next view flagged when none is.
+    // It moves once, straight to a control in sight.
+    void apply(QWidget* entry = nullptr);
 
     // The topmost view that is shown.
     QWidget* seenView() const;

@@ -85,12 +85,15 @@ def main():
             ("Esc in the info view", ["Escape"]),
             ("Enter on Ok", ["Return"]),
             ("the menu key on the text area", ["Menu"]),
+            ("Down: the next item", ["Down"]),
             ("Esc closes the menu", ["Escape"]),
             ("Ctrl+T", ["ctrl+t"]),
             ("Ctrl+T again", ["ctrl+t"]),
             ("Ctrl+B: the address book", ["ctrl+b"]),
             ("type a name into the grid", ["J", "a", "n"]),
-            ("Enter closes the cell's editor", ["Return"]),
+            # Enter would also press "OK", as the dialog key of the view.
+            ("Tab keeps the name, to the number", ["Tab"]),
+            ("Shift+Tab back to the name", ["shift+Tab"]),
             ("Ctrl+Space marks the row", ["ctrl+space"]),
             ("Ctrl+Space unmarks it", ["ctrl+space"]),
             ("Ctrl+Tab leaves the grid", ["ctrl+Tab"]),
@@ -106,7 +109,7 @@ def main():
             ("Orca's Where Am I", ["KP_Enter"]),
             ("Tab", ["Tab"]),
             ("Enter on Poslať: the send fails", ["Return"]),
-            ("Shift+Tab back to the recipients", ["shift+Tab", "shift+Tab", "shift+Tab"]),
+            ("Shift+Tab back to the recipients", ["shift+Tab", "shift+Tab"]),
             ("Space unticks the recipient", ["space"]),
             ("Space ticks it again", ["space"]),
             ("Esc closes the dialog", ["Escape"]),
@@ -127,6 +130,9 @@ def main():
             print("%-40s %s" % (title + ":", " | ".join(said + more) or "(nothing)"))
         return 0
     finally:
+        # The whole debug log, for a person to read, where asked.
+        if os.environ.get("ORCA_WALK_LOG") and os.path.exists(log_path):
+            shutil.copy(log_path, os.environ["ORCA_WALK_LOG"])
         if orca is not None and orca.poll() is None:
             orca.terminate()
             try:

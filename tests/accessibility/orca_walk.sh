@@ -6,6 +6,7 @@
 # OUTPUT") and printed. Not part of make test: it takes about a minute, and
 # its words are for a person to read.
 # Usage: tests/smoke/on_display.sh build/zelvik tests/accessibility/orca_walk.sh
+# ORCA_WALK_LOG=FILE keeps Orca's whole debug log there.
 # Skips (77), saying why, where Orca cannot start. Never "orca --replace":
 # that ends every Orca of the user by name.
 set -u

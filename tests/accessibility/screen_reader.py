@@ -103,9 +103,20 @@ def on_name(event):
         notice_names.append(event.source.name)
 
 
+# The item names of each popup menu that came into sight, as read then.
+shown_menus = []
+
+
+# The notifications that came into sight, as objects.
+notice_sources = []
+
+
 def on_showing(event):
     if event.detail1 and event.source.getRoleName() == "notification":
         notices.append(event.source.name)
+        notice_sources.append(event.source)
+    if event.detail1 and event.source.getRoleName() == "popup menu":
+        shown_menus.append([item.name for item in event.source])
 
 
 def tab_through(window, view, expected, tabs):
@@ -131,6 +142,73 @@ def check_hidden_view(view):
         fail("hidden view %s: focus events for cells %s" % (view.name, focused_cells))
 
 
+window_activations = []
+
+
+def on_window_activate(event):
+    window_activations.append(event.source.name)
+
+
+def walk_the_send_dialog(app, window):
+    """The send dialog lists the phones as it opens: its title is heard once,
+    however its state changes while it lists, and each status once, as a
+    notification, never an empty one. Its notifications live outside it, in
+    the window under it: Orca reads one within a dialog after the dialog's
+    title, each time."""
+    find(window, "text", "Text SMS").queryComponent().grabFocus()
+    pump(0.5)
+    del notices[:]
+    del notice_sources[:]
+    del window_activations[:]
+    press_key("ctrl+shift+p")
+
+    def dialog():
+        for child in app:
+            if child is not None and child.getRoleName() == "dialog":
+                return child
+        return None
+
+    if not pump(5, lambda: dialog() is not None):
+        fail("send dialog: Ctrl+Shift+P opened none")
+        return
+    send = find(dialog(), "push button", "Poslať")
+    if send is None or not pump(10, lambda: send.getState().contains(pyatspi.STATE_SENSITIVE)):
+        fail("send dialog: Poslať never enabled")
+    pump(1)
+    labels = [node.name for node in descendants(dialog()) if node.getRoleName() == "label"]
+    status = next((name for name in notices if name in labels), None)
+    # The search for phones and its outcome, each heard once (their names are
+    # read as they are now, so both may read as the outcome).
+    if status is None or len(notices) > 2:
+        fail("send dialog: its status, heard as notifications %s (its labels %s)"
+             % (notices, labels))
+    if "" in notices:
+        fail("send dialog: an empty notification heard (%s)" % notices)
+    within = [source.name for source in notice_sources
+              if dialog() in list(ancestors(source))]
+    if within:
+        fail("send dialog: notifications within the dialog %s" % within)
+    if window_activations.count(dialog().name) != 1:
+        fail("send dialog: its window heard active %s" % window_activations)
+    press_key("Escape", 1)
+
+
+def ancestors(node):
+    parent = node.parent
+    while parent is not None and parent.getRoleName() != "application":
+        yield parent
+        parent = parent.parent
+
+
+def check_focused_alone(window, name):
+    """Only the focus holder reports the focus: not the viewport of a text
+    area, which passes its focus on to it."""
+    focused = [(node.getRoleName(), node.name) for node in descendants(window)
+               if node.getState().contains(pyatspi.STATE_FOCUSED)]
+    if [focused_name for _, focused_name in focused] != [name]:
+        fail("%s has the focus, and these report it: %s" % (name, focused))
+
+
 def walk_into_the_number_field(window):
     """Tab into a field that holds a text: its focus comes before its caret
     and selection, and its text reads whole, the word at its end too."""
@@ -153,12 +231,26 @@ def walk_into_the_number_field(window):
     field.queryEditableText().setTextContents("")
 
 
+def switch_views(window, button, view, until):
+    """A switch of views moves the focus once, straight to where it stays:
+    no control of the view left, or of one passed through, is heard focused.
+    A table's own cells come with it."""
+    del focus_names[:]
+    del focus_roles[:]
+    press(find(window, "push button", button))
+    pump(3, until)
+    pump(0.5)
+    heard = [(role, name) for role, name in zip(focus_roles, focus_names) if role != "table cell"]
+    if len(set(heard)) != 1:
+        fail("%s: the switch was heard focusing %s" % (view, heard))
+
+
 def walk_the_grid(window):
     """The grid takes the focus when its view opens (by its button); the current cell, then
     each cell that Tab moves to, is announced by its text."""
     del focused_cells[:]
-    press(find(window, "push button", "Adresár"))
-    if not pump(3, lambda: focused_cells):
+    switch_views(window, "Adresár", "address book", lambda: focused_cells)
+    if not focused_cells:
         fail("address book: no focus event for its current cell")
     subprocess.run(["xdotool", "type", "Jan"], check=True)
     pump(0.5)
@@ -206,6 +298,7 @@ def walk_the_info_view(window):
     press_key("F1", 1)
     if not pump(3, lambda: "O programe" in focus_names):
         fail("info view: F1 gave no focus event for its text (heard %s)" % focus_names)
+    check_focused_alone(window, "O programe")
     press_key("Tab")
     if focus_names[-1:] != ["Ok"]:
         fail("info view: Tab reached %s, not Ok" % focus_names)
@@ -213,32 +306,30 @@ def walk_the_info_view(window):
     press_key("Return", 1)
     if not pump(3, lambda: "Text SMS" in focus_names):
         fail("info view: after Ok the text area got no focus event (heard %s)" % focus_names)
+    check_focused_alone(window, "Text SMS")
 
 
-def walk_the_menu(app, memo):
-    """The menu key on the text area opens a menu that reads as one, with its
-    items."""
+def walk_the_menu(window):
+    """The menu key on the text area opens a popup menu with its items, on
+    the first of them, and Esc takes the focus back to the text."""
+    memo = find(window, "text", "Text SMS")
     memo.queryComponent().grabFocus()
     pump(0.5)
     del focus_roles[:]
-    press_key("Menu", 1)
-
-    def menu():
-        for i in range(app.childCount):
-            child = app.getChildAtIndex(i)
-            if child is not None and child.getRoleName() == "popup menu":
-                return child
-        return None
-
-    if not pump(3, lambda: menu() is not None or "popup menu" in focus_roles):
-        roles = [app.getChildAtIndex(i).getRoleName() for i in range(app.childCount)]
-        fail("text area: the menu key opened no popup menu (windows: %s, focus on %s)"
-             % (roles, focus_roles))
-    elif menu() is not None:
-        items = [menu().getChildAtIndex(i).name for i in range(menu().childCount)]
-        if "Poslať cez telefón…" not in items:
-            fail("text area: the menu's items are %s" % items)
+    del focus_names[:]
+    del shown_menus[:]
+    press_key("Menu")
+    if not pump(3, lambda: shown_menus and "menu item" in focus_roles):
+        fail("text area: the menu key, heard %s shown and focus on %s"
+             % (shown_menus, list(zip(focus_roles, focus_names))))
+    elif "Poslať cez telefón…" not in shown_menus[-1]:
+        fail("text area: the menu's items are %s" % shown_menus[-1])
+    elif focus_names[focus_roles.index("menu item")] not in shown_menus[-1]:
+        fail("text area: the menu's focus on %s, none of its items" % focus_names)
+    del focus_names[:]
     press_key("Escape")
+    if not pump(3, lambda: "Text SMS" in focus_names):
+        fail("text area: after Esc closed its menu, focus heard on %s" % focus_names)
 
 
 def main():
@@ -252,6 +343,7 @@ def main():
                NOTIFY_SOCKET=notify_path)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_window_activate, "window:activate")
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
     pyatspi.Registry.registerEventListener(on_text_event, "object:text-caret-moved",
@@ -304,7 +396,7 @@ def main():
 
         walk_into_the_number_field(window)
         walk_the_info_view(window)
-        # The menu key: see walk_the_menu, not yet driven here (Xvfb has no Menu key).
+        walk_the_menu(window)
 
         # Its key says the new state.
         del notices[:]
@@ -322,8 +414,8 @@ def main():
                 fail("with stay-on-top %s the window is not active again" % turn)
         tab_through(window, "editor after stay-on-top", ["Text SMS"], 6)
 
-        press(find(window, "push button", "Nastavenia programu"))
-        pump(1, lambda: window.name.startswith("ZELvik - Nastavenia"))
+        switch_views(window, "Nastavenia programu", "settings",
+                     lambda: window.name.startswith("ZELvik - Nastavenia"))
         tab_through(window, "settings", ["Storno"], 8)
         check = find(window, "check box", "Počítať SMS (GSM / Unicode)")
         check.queryAction().doAction(0)
@@ -347,6 +439,8 @@ def main():
         if len(notice_names) != 4:
             fail("the SMS line's name changed %d times for 4 keys: %s"
                  % (len(notice_names), notice_names))
+
+        walk_the_send_dialog(app, window)
     finally:
         process.terminate()
         try:

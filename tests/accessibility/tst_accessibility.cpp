@@ -22,13 +22,106 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <climits>
 
+// Qt passes accessibility events on only while the platform's accessibility
+// is switched on, which a screen reader's bridge does; offscreen nothing does.
+// The switch is Qt's private interface, as Qt's own accessibility tests use
+// it; Qt 6 exports it under these names.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration* platform_integration;
+};
+
 namespace {
+
+// The accessibility events the program sends while it lives, as a screen
+// reader's bridge gets them.
+class HeardEvents {
+public:
+    struct Event {
+        QAccessible::Event type;
+        QPointer<QObject> object;
+        int child;
+        // The object was a widget in sight when it was sent.
+        bool shown;
+        // What a state change changed.
+        QAccessible::State changed;
+        // The name of what it is for, when it was sent.
+        QString name;
+    };
+
+    HeardEvents()
+    {
+        platform()->setActive(true);
+        heard_ = this;
+        QAccessible::installUpdateHandler(&HeardEvents::hear);
+    }
+    ~HeardEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        heard_ = nullptr;
+        platform()->setActive(false);
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    QList<Event> events;
+
+    QList<Event> ofType(QAccessible::Event type) const
+    {
+        QList<Event> found;
+        for (const Event& event : events)
+            if (event.type == type)
+                found.append(event);
+        return found;
+    }
+
+private:
+    static QPlatformAccessibility* platform()
+    {
+        return QGuiApplicationPrivate::platform_integration->accessibility();
+    }
+    static void hear(QAccessibleEvent* event)
+    {
+        auto* widget = qobject_cast<QWidget*>(event->object());
+        QAccessible::State changed;
+        if (event->type() == QAccessible::StateChanged)
+            changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        QAccessibleInterface* iface = event->accessibleInterface();
+        heard_->events.append({event->type(), event->object(), event->child(),
+                               widget && widget->isVisible(), changed,
+                               iface ? iface->text(QAccessible::Name) : QString()});
+    }
+
+    static inline HeardEvents* heard_ = nullptr;
+};
+
+// How a focus event names what it is for, in a failure's message.
+QString describe(const HeardEvents::Event& event)
+{
+    if (!event.object)
+        return QStringLiteral("(gone)");
+    QString name = event.object->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(event.object->metaObject()->className());
+    if (event.child >= 0)
+        name += QStringLiteral("[%1]").arg(event.child);
+    return event.shown ? name : name + QStringLiteral(" (hidden)");
+}
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -142,6 +235,10 @@ private slots:
     void dialogTabChainsFollowTheLayout();
     void infoLinksAreLinks_data();
     void infoLinksAreLinks();
+    void viewSwitchFocusesOnlyTheHolder_data();
+    void viewSwitchFocusesOnlyTheHolder();
+    void menuKeyStartsOnTheFirstItem_data();
+    void menuKeyStartsOnTheFirstItem();
 
 private:
     void showView(const char* name);
@@ -222,11 +319,9 @@ void TestAccessibility::onlyTheFocusedControlReportsFocus()
     walk(accessible(mainWindow()), [&](QAccessibleInterface* iface) {
         if (!iface->state().focused)
             return;
-        // A widget whose focus goes to the focused one (a text area's
-        // viewport) has it as Qt sees it.
+        // A text area's viewport passes its focus to the text area: the
+        // viewport does not report it as well.
         auto* widget = qobject_cast<QWidget*>(iface->object());
-        if (widget && widget->focusProxy())
-            widget = widget->focusProxy();
         if (!widget)
             focusedItems << iface->text(QAccessible::Name);
         else if (widget != QApplication::focusWidget())
@@ -427,12 +522,30 @@ void TestAccessibility::changingTextsAreNotifications()
     QAccessibleInterface* smsLine = accessible(control<QLabel>("smsInfoLabel"));
     QCOMPARE(smsLine->role(), QAccessible::Notification);
     QCOMPARE(smsLine->text(QAccessible::Name), control<QLabel>("smsInfoLabel")->text());
-    // Empty, as the send dialog opens, a notice is no notification: one
-    // shown empty was heard.
-    SendDialog sendDialog;
+    // The send dialog's status is plain text; each new one is heard through
+    // a notification, from the start one (screen readers keep the role they
+    // first read), in the window under the dialog: Orca reads a notification
+    // within a dialog after the dialog's title, every time.
+    HeardEvents heard;
+    SendDialog sendDialog(mainWindow());
     auto* status = sendDialog.findChild<QLabel*>(QStringLiteral("sendStatusLabel"));
-    QCOMPARE(status->text(), QString());
+    auto* notice = mainWindow()->findChild<QLabel*>(QStringLiteral("sendStatusNotice"));
+    QVERIFY(notice);
+    QVERIFY(!sendDialog.isAncestorOf(notice));
     QCOMPARE(accessible(status)->role(), QAccessible::StaticText);
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+    // Opening lists the phones (here none, as KDE Connect is missing): each
+    // status comes into sight once, to be read; nothing empty does.
+    sendDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sendDialog));
+    QTRY_VERIFY(sendDialog.findChild<QWidget*>(QStringLiteral("sendButton"))->isEnabled());
+    QStringList shown;
+    for (const HeardEvents::Event& event : heard.ofType(QAccessible::ObjectShow))
+        if (event.object == notice)
+            shown << event.name;
+    QVERIFY(!status->text().isEmpty());
+    QCOMPARE(shown, (QStringList{QStringLiteral("Hľadám spárované telefóny…"), status->text()}));
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
 }
 
 void TestAccessibility::infoViewTakesTheFocus()
@@ -876,6 +989,121 @@ void TestAccessibility::infoLinksAreLinks()
     QCOMPARE(opened.size(), 1);
     QVERIFY2(opened.first().endsWith(address), qPrintable(opened.first()));
     QVERIFY(iface->state().traversed);
+}
+
+void TestAccessibility::viewSwitchFocusesOnlyTheHolder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("address book") << "editor"
+                                  << "Ctrl+B"
+                                  << "address book";
+    QTest::newRow("address book, Storno") << "address book"
+                                          << "Esc"
+                                          << "editor";
+    QTest::newRow("settings") << "editor"
+                              << "Ctrl+,"
+                              << "settings";
+    QTest::newRow("settings, Storno") << "settings"
+                                      << "Esc"
+                                      << "editor";
+    QTest::newRow("info") << "editor"
+                          << "F1"
+                          << "info";
+    QTest::newRow("info, Ok") << "info"
+                              << "Return"
+                              << "editor";
+}
+
+void TestAccessibility::viewSwitchFocusesOnlyTheHolder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, key);
+    QFETCH(QString, to);
+    // A visit of the address book starts on its first row.
+    auto* grid = control<StringGrid>("StringGrid1");
+    grid->setGridRowCount(3);
+    grid->setCurrentGridRow(2);
+    showView(qPrintable(from));
+    if (from == u"info")
+        control<QWidget>("btnOkinfo")->setFocus();
+    QTRY_VERIFY(view(qPrintable(from))->isAncestorOf(QApplication::focusWidget()));
+
+    HeardEvents heard;
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(key));
+    QWidget* holder = QApplication::focusWidget();
+    QVERIFY(holder);
+    QVERIFY2(view(qPrintable(to))->isAncestorOf(holder), qPrintable(holder->objectName()));
+    // A screen reader hears the focus move once, to where it stays, and
+    // never of a control out of sight.
+    QStringList wrong;
+    const QList<HeardEvents::Event> focus = heard.ofType(QAccessible::Focus);
+    for (const HeardEvents::Event& event : focus)
+        if (event.object != holder || !event.shown)
+            wrong << describe(event);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("focus events for ") + wrong.join(u' ')));
+    QVERIFY(!focus.isEmpty());
+}
+
+void TestAccessibility::menuKeyStartsOnTheFirstItem_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu key") << true;
+    QTest::newRow("mouse") << false;
+}
+
+void TestAccessibility::menuKeyStartsOnTheFirstItem()
+{
+    QFETCH(bool, byKey);
+    auto* memo = control<Memo>("Memo1");
+    QTRY_VERIFY(memo->hasFocus());
+    typeText(memo, QStringLiteral("ahoj"));
+    HeardEvents heard;
+    // The menu and its actions are gone once it closes: kept by their texts.
+    QString firstItem;
+    QString current;
+    QStringList heardFocused;
+    // Read once the menu's own start has run, then closed as Esc closes it.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (firstItem.isEmpty() && !action->isSeparator() && action->isEnabled())
+                    firstItem = action->text().remove(u'&');
+            if (menu->activeAction())
+                current = menu->activeAction()->text().remove(u'&');
+            for (const HeardEvents::Event& event : heard.ofType(QAccessible::Focus))
+                if (event.object == menu) {
+                    QAccessibleInterface* item = accessible(menu)->child(event.child);
+                    const QString name =
+                        item ? item->text(QAccessible::Name) : QStringLiteral("menu");
+                    heardFocused << (event.shown ? name : name + QStringLiteral(" (hidden)"));
+                }
+            menu->close();
+        });
+    });
+    // A click comes to the text area's viewport, a key to the text area.
+    QWidget* target = byKey ? memo : memo->viewport();
+    QContextMenuEvent opening(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                              QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(target, &opening);
+    QVERIFY(!firstItem.isEmpty());
+    if (byKey) {
+        // A screen reader hears the menu's first item it can act on.
+        QCOMPARE(current, firstItem);
+        QCOMPARE(heardFocused, QStringList{firstItem});
+    } else {
+        QCOMPARE(current, QString());
+        QCOMPARE(heardFocused, QStringList{});
+    }
+    // Closed, the menu gives the focus back to the text, and says so.
+    const QList<HeardEvents::Event> focus = heard.ofType(QAccessible::Focus);
+    QVERIFY(!focus.isEmpty());
+    QCOMPARE(focus.last().object.data(), static_cast<QObject*>(memo));
+    QVERIFY(memo->hasFocus());
 }
 
 ZELVIK_TEST(TestAccessibility)

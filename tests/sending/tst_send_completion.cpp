@@ -297,8 +297,11 @@ void TestSendCompletion::completionIsHeard()
     // The focus stays in the field: what changes elsewhere is said by a
     // notice that comes into sight (screen readers read it then).
     inSendDialog([&](QWidget* dialog) {
-        auto* completion = dialog->findChild<QLabel*>("sendNumberCompletionNotice");
-        auto* added = dialog->findChild<QLabel*>("sendRecipientAddedNotice");
+        // In the window under the dialog: Orca reads a notification within a
+        // dialog after the dialog's title.
+        auto* completion = mainWindow()->findChild<QLabel*>("sendNumberCompletionNotice");
+        auto* added = mainWindow()->findChild<QLabel*>("sendRecipientAddedNotice");
+        QVERIFY(!dialog->isAncestorOf(completion) && !dialog->isAncestorOf(added));
         QVERIFY(completion && added);
         QVERIFY(!completion->isVisible());
         QVERIFY(!added->isVisible());
