@@ -12,9 +12,10 @@ PREFIX ?= /usr/local
 # hunspell's header builds the spell check, which loads the library only when
 # it is turned on; its Slovak dictionary is for the tests. libphonenumber
 # builds the numbering plan module; Qt's SQLite driver keeps the history of
-# sends.
+# sends. Every build builds the tests too: Qt's private headers let the
+# accessibility test hear the events a screen reader's bridge would get.
 BUILD_PACKAGES = cmake make g++ qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-liberation2 \
-	libhunspell-dev libphonenumber-dev libqt6sql6-sqlite
+	libhunspell-dev libphonenumber-dev libqt6sql6-sqlite qt6-base-private-dev
 # The package tools and the validators of the desktop entry, the metainfo, the
 # man page and the package (lintian); xdotool drives the installed program
 # under Xvfb; openbox is the window manager the centring test runs under; the

@@ -31,20 +31,10 @@
 
 // Qt passes accessibility events on only while the platform's accessibility
 // is switched on, which a screen reader's bridge does; offscreen nothing does.
-// The switch is Qt's private interface, as Qt's own accessibility tests use
-// it; Qt 6 exports it under these names.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-public:
-    static QPlatformIntegration* platform_integration;
-};
+// The switch is Qt's private interface, as Qt's own accessibility tests use it.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
