@@ -6,8 +6,18 @@
 
 #include <QComboBox>
 
+class NoticeLabel;
+
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 public:
     explicit ChoiceBox(QWidget* parent = nullptr);
+
+protected:
+    // Orca hears no new choice of a closed box (Down, Up): it is told as a
+    // notice, once; a choice in the open list is heard as the list is walked.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    NoticeLabel* choiceNotice_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "sending/recipient_list.h"
 #include "sending/send_dialog.h"
 #include "toolkit/accessible_grid.h"
+#include "toolkit/choice_box.h"
 #include "toolkit/memo.h"
 #include "toolkit/shell.h"
 #include "toolkit/spin_edit.h"
@@ -208,6 +209,7 @@ private slots:
     void spinFieldsReportTheirValues();
     void actionsDoWhatClicksDo();
     void changingTextsAreNotifications();
+    void closedChoiceSteppedIsHeard();
     void infoViewTakesTheFocus();
     void contextMenusListTheirItems_data();
     void contextMenusListTheirItems();
@@ -536,6 +538,29 @@ void TestAccessibility::changingTextsAreNotifications()
     QVERIFY(!status->text().isEmpty());
     QCOMPARE(shown, (QStringList{QStringLiteral("Hľadám spárované telefóny…"), status->text()}));
     QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+}
+
+void TestAccessibility::closedChoiceSteppedIsHeard()
+{
+    // Orca 43 hears a closed combo box's new choice from no event Qt sends.
+    QWidget window;
+    auto* phones = new ChoiceBox(&window);
+    phones->setObjectName(QStringLiteral("phones"));
+    phones->addItems({QStringLiteral("Pixel 7"), QString::fromUtf8("Druhý telefón")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    HeardEvents heard;
+    QTest::keyClick(phones, Qt::Key_Down);
+    QTest::keyClick(phones, Qt::Key_Down); // past the last: no change, nothing said
+    QTest::keyClick(phones, Qt::Key_Up);
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("phonesChoiceNotice"));
+    QVERIFY(notice);
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+    QStringList said;
+    for (const HeardEvents::Event& event : heard.ofType(QAccessible::ObjectShow))
+        if (event.object == notice)
+            said << event.name;
+    QCOMPARE(said, (QStringList{QString::fromUtf8("Druhý telefón"), QStringLiteral("Pixel 7")}));
 }
 
 void TestAccessibility::infoViewTakesTheFocus()
