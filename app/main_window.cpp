@@ -5,6 +5,7 @@
 #include "editor/editor_view.h"
 #include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
+#include "phonebook/address_book_model.h"
 #include "phonebook/address_book_view.h"
 #include "resources/glyphs.h"
 #include "sending/phone_number.h"
@@ -72,19 +73,18 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_->addPanel(150, QStringLiteral("Ostáva :"));
     statusBar_->addPanel(50, QStringLiteral("Vyznačené : "));
     settings_ = new SettingsModel(this);
+    addressBook_ = new AddressBookModel(this);
     history_ = new SendHistory(this);
-    // Each view lies over the ones below it. The address book view reads its
-    // file at start, so it is built now; the info and settings views, which
-    // nothing shows at start, are built once the first frame is on screen
-    // (completeViews).
-    addressBookView_ = new AddressBookView(this, gate_);
+    // Each view lies over the ones below it. The address book, settings and
+    // info views, which nothing shows at start, are built once the first
+    // frame is on screen (completeViews).
     editorView_ = new EditorView(this, statusBar_, settings_, gate_);
     editorView_->smsLine()->setGeometry(0, kClientHeight, kClientWidth, kSmsLineHeight);
     connectViews();
     setTabOrders();
     applyGlyphs(this);
 
-    views_.setViews({editorView_, addressBookView_});
+    views_.setViews({editorView_});
     views_.setFlag(editorView_, true);
     views_.apply();
 
@@ -114,7 +114,7 @@ void MainWindow::connectViews()
     bind(editorView_, &EditorView::infoRequested, [this] { showInfo(); });
     bind(editorView_, &EditorView::addressBookRequested, [this] { showAddressBook(); });
     bind(editorView_, &EditorView::namePicked,
-         [this](int entry) { editorView_->showNumber(addressBookView_->number(entry)); });
+         [this](int entry) { editorView_->showNumber(addressBook_->number(entry)); });
     // Kept as it always was: the settings view is flagged while a pick reads
     // the page list, and a length that is no number leaves it flagged.
     bind(editorView_, &EditorView::readingPageList, [this](bool reading) {
@@ -131,12 +131,6 @@ void MainWindow::connectViews()
     connect(history_, &SendHistory::failed, this, [this](const QString& sentence) {
         QTimer::singleShot(0, this, [this, sentence] { tellHistoryFailure(sentence); });
     });
-    bind(addressBookView_, &AddressBookView::sendToEntriesRequested,
-         [this](const QList<addressbook::Entry>& entries) { sendViaPhone(entries); });
-
-    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
-    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
-
     bind(settings_, &SettingsModel::confirmed, [this] { fillPagePicker(); });
     // The editor view shows its SMS line; the window makes room for it.
     bind(settings_, &SettingsModel::smsLineSwitched, [this](bool on) { makeRoomForSmsLine(on); });
@@ -151,15 +145,22 @@ void MainWindow::completeViews()
 {
     if (settingsView_)
         return;
-    // Below the address book view, in the order they always had among the
+    // Below the editor view, in the order they always had among the
     // window's children, which is the order screen readers walk them in.
+    addressBookView_ = new AddressBookView(this, addressBook_, gate_);
+    addressBookView_->stackUnder(editorView_);
     settingsView_ = new SettingsView(this, settings_, gate_);
     settingsView_->stackUnder(addressBookView_);
     infoView_ = new InfoView(this, gate_);
     infoView_->stackUnder(settingsView_);
     editorView_->smsLine()->stackUnder(infoView_);
+    applyGlyphs(addressBookView_);
     applyGlyphs(settingsView_);
     applyGlyphs(infoView_);
+    bind(addressBookView_, &AddressBookView::sendToEntriesRequested,
+         [this](const QList<addressbook::Entry>& entries) { sendViaPhone(entries); });
+    bind(addressBookView_, &AddressBookView::confirmed, [this] { fillNamePicker(); });
+    bind(addressBookView_, &AddressBookView::closeRequested, [this] { closeAddressBook(); });
     bind(settingsView_, &SettingsView::closeRequested, [this] { closeSettings(); });
     bind(infoView_, &InfoView::closeRequested, [this] { closeInfo(); });
     setTabOrders();
@@ -167,10 +168,8 @@ void MainWindow::completeViews()
     // Nothing has moved a view yet: the settings view starts flagged under
     // the editor view, as it always did.
     const bool editorFlag = views_.flag(editorView_);
-    const bool addressBookFlag = views_.flag(addressBookView_);
     views_.setViews({editorView_, addressBookView_, settingsView_, infoView_});
     views_.setFlag(editorView_, editorFlag);
-    views_.setFlag(addressBookView_, addressBookFlag);
     views_.setFlag(settingsView_, true);
     views_.apply();
 }
@@ -182,7 +181,8 @@ void MainWindow::setTabOrders()
     QList<QWidget*> chain = editorView_->tabOrder();
     if (infoView_)
         chain.append(infoView_->tabOrder());
-    chain.append(addressBookView_->tabOrder());
+    if (addressBookView_)
+        chain.append(addressBookView_->tabOrder());
     if (settingsView_)
         chain.append(settingsView_->tabOrder());
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
@@ -391,12 +391,14 @@ void MainWindow::closeInfo()
 
 void MainWindow::showAddressBook()
 {
+    completeViews();
     switchViews({{editorView_, false}, {addressBookView_, true}}, addressBookView_->enter());
     setWindowTitle(QStringLiteral("ZELvik - Adresár"));
 }
 
 void MainWindow::closeAddressBook()
 {
+    completeViews();
     switchViews({{addressBookView_, false}, {editorView_, true}});
     showEditorCaption();
 }
@@ -417,10 +419,10 @@ void MainWindow::closeSettings()
 
 void MainWindow::start()
 {
-    addressBookView_->setFilePath(filesFolder() + QStringLiteral("adrbook.txt"));
+    addressBook_->setFile(filesFolder() + QStringLiteral("adrbook.txt"), [] { makeFilesFolder(); });
     settings_->setFile(filesFolder() + QStringLiteral("zelvik.ini"), [] { makeFilesFolder(); });
     editorView_->setModified(false);
-    addressBookView_->load();
+    addressBook_->load();
     // The views follow; a load that stops early applies what it got and
     // throws.
     settings_->load();
@@ -473,7 +475,7 @@ void MainWindow::showEditorCaption()
 
 void MainWindow::fillNamePicker()
 {
-    editorView_->setNames(addressBookView_->names());
+    editorView_->setNames(addressBook_->names());
 }
 
 void MainWindow::fillPagePicker()
@@ -508,7 +510,7 @@ void MainWindow::openSendDialog(const QString& number, const QString& text, cons
     }
     sendDialog_->setMessage(number, text, cost);
     sendDialog_->setLastDevice(settings_->lastPhone());
-    sendDialog_->setAddressBook(addressBookView_->entries());
+    sendDialog_->setAddressBook(addressBook_);
     sendDialog_->addRecipients(recipients);
     const QPointer<QWidget> focused = QApplication::focusWidget();
     sendDialog_->exec();

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <utility>
 
+class AddressBookModel;
 class AddressBookView;
 class EditorView;
 class InfoView;
@@ -36,6 +37,7 @@ public:
 
     EditorView* editorView() const { return editorView_; }
     AddressBookView* addressBookView() const { return addressBookView_; }
+    AddressBookModel* addressBook() const { return addressBook_; }
     SettingsView* settingsView() const { return settingsView_; }
     SettingsModel* settings() const { return settings_; }
 
@@ -52,8 +54,8 @@ public:
     bool showsMessageView() const;
 
     bool isStayOnTop() const;
-    // Builds the views that nothing shows at start, once: the info and
-    // settings views with the page dialog. The start runs it after the first
+    // Builds the views that nothing shows at start, once: the address book,
+    // info and settings views with the page dialog. The start runs it after the first
     // frame; whatever needs them earlier runs it first. Once done, every
     // control exists.
     void completeViews();
@@ -139,6 +141,8 @@ private:
     HandlerGate gate_;
     // Made before the views, which show it.
     SettingsModel* settings_ = nullptr;
+    // Read at start; its view is built with the others after the first frame.
+    AddressBookModel* addressBook_ = nullptr;
     InfoView* infoView_ = nullptr;
     SettingsView* settingsView_ = nullptr;
     AddressBookView* addressBookView_ = nullptr;

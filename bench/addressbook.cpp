@@ -1,7 +1,7 @@
 // Loading and saving an address book of 10,000 entries, against reading and
 // writing the same bytes raw. The load is what the start does: the address
-// book view's load (read, decode, the grid) and the name picker's refill (the
-// name field's list); the save is the view's save. The file layer on its own is
+// book's load (read, decode, the grid showing it) and the name picker's
+// refill (the name field's list); the save is the book's save. The file layer on its own is
 // shown beside them. Runs with the heap pinned, see bench::pinHeap.
 
 #include "bench/figures.h"
@@ -64,6 +64,7 @@ int main(int argc, char* argv[])
     // The program's own routines, file and grid together; each load starts
     // from a grid of one entry row, as at start-up.
     createProgramWindows();
+    bench::completeViews();
     const bench::Time load = measure(kRuns, [&] {
         bench::control<StringGrid>("StringGrid1")->setGridRowCount(2);
         bench::loadAddressBook();

@@ -8,7 +8,7 @@
 #include "editor/editor_view.h"
 #include "gateways/settings_file.h"
 #include "gateways/settings_model.h"
-#include "phonebook/address_book_view.h"
+#include "phonebook/address_book_model.h"
 #include "toolkit/program_folder.h"
 
 #include <QApplication>
@@ -57,9 +57,13 @@ inline bool spellCheckReady()
     return programWindow()->editorView()->spellCheckReady();
 }
 
+inline void completeViews()
+{
+    programWindow()->completeViews();
+}
 inline void loadAddressBook()
 {
-    programWindow()->addressBookView()->load();
+    programWindow()->addressBook()->load();
 }
 inline void fillNamePicker()
 {
@@ -67,7 +71,7 @@ inline void fillNamePicker()
 }
 inline void saveAddressBook()
 {
-    programWindow()->addressBookView()->save();
+    programWindow()->addressBook()->save();
 }
 inline void openMessageFile(const QString& fileName)
 {

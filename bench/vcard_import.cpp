@@ -145,6 +145,7 @@ private:
 bench::Time importThroughView(const QString& path)
 {
     createProgramWindows();
+    bench::completeViews();
     auto* view = bench::mainWindow()->findChild<AddressBookView*>();
     ImportAnswers answers(path);
     std::vector<double> waits;

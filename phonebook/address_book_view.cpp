@@ -1,7 +1,6 @@
 #include "address_book_view.h"
 
-#include "phonebook/address_book_format.h"
-#include "phonebook/address_book_io.h"
+#include "phonebook/address_book_model.h"
 #include "phonebook/contact_import.h"
 #include "phonebook/phone_choice_dialog.h"
 #include "phonebook/phone_contacts.h"
@@ -50,8 +49,9 @@ const QString kNoPhoneContacts = QStringLiteral(
 
 } // namespace
 
-AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
+AddressBookView::AddressBookView(QWidget* window, AddressBookModel* book, const HandlerGate& gate)
     : Panel(window)
+    , book_(book)
 {
     placed(this, "Panel6", 0, 0, 417, 257);
     setAccessibleName(QStringLiteral("Adresár"));
@@ -64,13 +64,12 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
 
     grid_ = placed(new StringGrid(2, this), "StringGrid1", 8, 48, 401, 169);
     grid_->setCellSize(190, 15);
-    grid_->setCellText(0, 0, QStringLiteral("Meno "));
-    grid_->setCellText(1, 0, QStringLiteral("Telefon "));
+    grid_->setTextModel(book_);
     grid_->setAccessibleName(QStringLiteral("Mená a telefónne čísla"));
 
     okButton_ = placed(new BitButton(BitButton::Kind::Ok, QStringLiteral("OK"), this), "BitBtn1",
                        200, 224, 97, 25);
-    okButton_->setEnabled(false);
+    okButton_->setEnabled(book_->isChanged());
     cancelButton_ = placed(new BitButton(BitButton::Kind::Cancel, QStringLiteral("Storno"), this),
                            "BitBtn2", 312, 224, 89, 25);
 
@@ -82,7 +81,10 @@ AddressBookView::AddressBookView(QWidget* window, const HandlerGate& gate)
     gate.bind(this, grid_, &StringGrid::selectingCell,
               [this](int, int row) { selectedRow_ = row; });
     gate.bind(this, grid_, &StringGrid::editTextSet,
-              [this](int, int, const QString&) { okButton_->setEnabled(true); });
+              [this](int, int, const QString&) { book_->setChanged(true); });
+    // "OK" is there while there are changes to confirm.
+    gate.bind(this, book_, &AddressBookModel::changedSwitched,
+              [this](bool changed) { okButton_->setEnabled(changed); });
     gate.bind(this, okButton_, &BitButton::clicked, [this] { confirm(); });
     gate.bind(this, cancelButton_, &BitButton::clicked, [this] { cancel(); });
     addButtonKeys();
@@ -145,70 +147,14 @@ QList<QWidget*> AddressBookView::tabOrder() const
     return {okButton_, cancelButton_};
 }
 
-bool AddressBookView::load()
-{
-    const addressbook::FileContents file = addressbook::readFile(filePath_);
-    if (!file.found)
-        return false;
-    // A read that failed part-way still leaves what it read in the rows.
-    const QList<addressbook::Entry> entries = addressbook::parse(file.bytes, file.error.isEmpty());
-    if (!entries.isEmpty())
-        showEntries(entries);
-    if (!file.error.isEmpty())
-        throw Error(file.error);
-    return true;
-}
-
-void AddressBookView::showEntries(const QList<addressbook::Entry>& entries)
-{
-    // The first pair shrinks the grid to one entry row, each further one adds
-    // a row: the rows left over from before are gone.
-    grid_->setGridRowCount(2);
-    grid_->setGridRowCount(int(entries.size()) + 1);
-    setEntryTexts(1, entries);
-}
-
-void AddressBookView::setEntryTexts(int firstRow, const QList<addressbook::Entry>& entries)
-{
-    QStringList names;
-    QStringList numbers;
-    names.reserve(entries.size());
-    numbers.reserve(entries.size());
-    for (const addressbook::Entry& entry : entries) {
-        names.append(entry.name);
-        numbers.append(entry.number);
-    }
-    grid_->setColumnTexts(0, firstRow, names);
-    grid_->setColumnTexts(1, firstRow, numbers);
-}
-
-QList<addressbook::Entry> AddressBookView::entries() const
-{
-    QList<addressbook::Entry> entries;
-    const int rows = grid_->gridRowCount();
-    entries.reserve(rows - 1);
-    for (int row = 1; row < rows; ++row)
-        entries.append({grid_->cellText(0, row), grid_->cellText(1, row)});
-    return entries;
-}
-
 void AddressBookView::sendToSelected()
 {
-    QList<int> rows = grid_->markedRows();
-    if (rows.isEmpty())
-        rows = {grid_->currentGridRow()};
-    QList<addressbook::Entry> chosen;
-    for (int row : std::as_const(rows))
-        chosen.append({grid_->cellText(0, row), grid_->cellText(1, row)});
+    QList<addressbook::Entry> chosen = book_->markedEntries();
+    if (chosen.isEmpty())
+        chosen = {book_->entry(grid_->currentGridRow() - 1)};
     // The marks were for this send: the next one starts from none.
-    grid_->clearMarks();
+    book_->marks()->clearSelection();
     emit sendToEntriesRequested(chosen);
-}
-
-void AddressBookView::save() const
-{
-    makeFilesFolder();
-    addressbook::writeFile(filePath_, addressbook::format(entries()));
 }
 
 void AddressBookView::importContactsFromFiles()
@@ -278,45 +224,16 @@ void AddressBookView::importPhone(const QString& deviceId)
 
 void AddressBookView::importContacts(const QList<vcard::Contents>& contents)
 {
-    contactimport::ContactImport import(entries());
+    contactimport::ContactImport import(book_->entries());
     for (const vcard::Contents& one : contents)
         import.add(one);
-    appendRows(import.rows());
+    if (!import.rows().isEmpty()) {
+        // An open editor's text goes into its cell first, so that nothing
+        // written later lands in a moved row.
+        grid_->closeCellEditor();
+        book_->appendImported(import.rows());
+    }
     askQuestion(window(), importSummary(import.summary()), BoxType::Information, BoxButtons::Ok);
-}
-
-void AddressBookView::appendRows(const QList<addressbook::Entry>& rows)
-{
-    if (rows.isEmpty())
-        return;
-    // An open editor's text goes into its cell first, so that nothing
-    // written later lands in a moved row.
-    grid_->closeCellEditor();
-    if (!beforeImport_)
-        beforeImport_ = entries();
-    const int count = grid_->gridRowCount();
-    // A book of one empty entry is an empty book: the import takes its place.
-    const bool empty =
-        count == 2 && grid_->cellText(0, 1).isEmpty() && grid_->cellText(1, 1).isEmpty();
-    const int first = empty ? 1 : count;
-    grid_->setGridRowCount(first + int(rows.size()));
-    setEntryTexts(first, rows);
-    okButton_->setEnabled(true);
-}
-
-QStringList AddressBookView::names() const
-{
-    const int rows = grid_->gridRowCount();
-    QStringList names;
-    names.reserve(rows - 1);
-    for (int row = 1; row < rows; ++row)
-        names.append(grid_->cellText(0, row));
-    return names;
-}
-
-QString AddressBookView::number(int entry) const
-{
-    return grid_->cellText(1, entry + 1);
 }
 
 QWidget* AddressBookView::enter()
@@ -328,24 +245,19 @@ QWidget* AddressBookView::enter()
 
 void AddressBookView::confirm()
 {
-    beforeImport_.reset();
     emit confirmed();
-    save();
+    book_->confirm();
     emit closeRequested();
+    // An editor closed by leaving the view has told its text once more.
+    book_->setChanged(false);
     okButton_->setEnabled(false);
 }
 
 void AddressBookView::cancel()
 {
-    const std::optional<QList<addressbook::Entry>> beforeImport = std::exchange(beforeImport_, {});
-    if (okButton_->isEnabled()) {
-        // Imported rows go first: a missing or empty file replaces no rows,
-        // and typed changes stay then, as they always have.
-        if (beforeImport)
-            showEntries(*beforeImport);
-        load();
-    }
+    book_->revert();
     emit closeRequested();
+    book_->setChanged(false);
     okButton_->setEnabled(false);
     deleteButton_->setEnabled(false);
 }
@@ -355,14 +267,13 @@ void AddressBookView::hideEvent(QHideEvent* event)
     // Marks are for one send from this view; leaving it drops them. A
     // minimised window keeps them.
     if (!event->spontaneous())
-        grid_->clearMarks();
+        book_->marks()->clearSelection();
     Panel::hideEvent(event);
 }
 
 void AddressBookView::addEntry()
 {
-    const int added = grid_->gridRowCount();
-    grid_->setGridRowCount(added + 1);
+    const int added = book_->addEntry() + 1;
     grid_->setCurrentGridRow(added);
     grid_->setCurrentGridColumn(0);
 }
@@ -371,40 +282,21 @@ void AddressBookView::deleteEntry()
 {
     // Only an entry row can be deleted; row 0 is the header and a row past
     // the end holds nothing.
-    const int rows = grid_->gridRowCount();
     const int doomed = selectedRow_;
-    if (doomed < 1 || doomed >= rows)
+    if (doomed < 1 || doomed >= grid_->gridRowCount())
         return;
-    okButton_->setEnabled(true);
+    book_->setChanged(true);
     const QString question = QStringLiteral("Vymazat polozku ") + grid_->cellText(0, doomed) +
                              QStringLiteral(" z adresara ? ");
-    // Only a clear yes deletes; closing the box is a no.
-    if (askQuestion(window(), question, BoxType::Information, BoxButtons::YesNo) != Answer::Yes)
-        return;
-    // Checked again after the modal box, so that no path deletes past the end.
-    const int count = grid_->gridRowCount();
-    if (doomed >= count)
-        return;
-    if (count == 2) {
-        grid_->setCellText(0, 1, QString());
-        grid_->setCellText(1, 1, QString());
-        return;
-    }
-    // Each row below moves up one place; the last row goes.
-    QStringList names;
-    QStringList numbers;
-    for (int row = doomed + 1; row < count; ++row) {
-        names.append(grid_->cellText(0, row));
-        numbers.append(grid_->cellText(1, row));
-    }
-    grid_->setColumnTexts(0, doomed, names);
-    grid_->setColumnTexts(1, doomed, numbers);
-    grid_->setGridRowCount(count - 1);
+    // Only a clear yes deletes; closing the box is a no. The row is checked
+    // again after the modal box, so that no path deletes past the end.
+    if (askQuestion(window(), question, BoxType::Information, BoxButtons::YesNo) == Answer::Yes)
+        book_->removeEntry(doomed - 1);
 }
 
 bool AddressBookView::askToSaveAtClose()
 {
-    if (!okButton_->isEnabled())
+    if (!book_->isChanged())
         return true;
     switch (askQuestion(window(), QStringLiteral("Ulozit zmeny v adresari ? "),
                         BoxType::Information, BoxButtons::YesNoCancel)) {

@@ -1,7 +1,7 @@
 #pragma once
-// The address book view: the entries in a grid, edited in place, and the
-// address book file they come from and go to. "OK" saves them, "Storno"
-// reads the file again if anything changed.
+// The address book view: the address book's entries in a grid, edited in
+// place. "OK" confirms the changes, which saves them; "Storno" reverts them,
+// which reads the file again if anything changed.
 
 #include "phonebook/address_book_format.h"
 #include "sending/kde_connect.h"
@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace contactimport {
 class ContactImport;
 }
@@ -21,6 +19,7 @@ namespace vcard {
 struct Contents;
 }
 
+class AddressBookModel;
 class BitButton;
 class SpeedButton;
 class StringGrid;
@@ -28,27 +27,12 @@ class StringGrid;
 class AddressBookView : public Panel {
     Q_OBJECT
 public:
-    AddressBookView(QWidget* window, const HandlerGate& gate);
+    AddressBookView(QWidget* window, AddressBookModel* book, const HandlerGate& gate);
 
     // The controls that take the focus, in their order.
     QList<QWidget*> tabOrder() const;
     QPushButton* defaultButton() const override;
     QPushButton* cancelButton() const override;
-
-    QString filePath() const { return filePath_; }
-    void setFilePath(const QString& path) { filePath_ = path; }
-    // Fills the grid from the file; a missing file changes nothing, and
-    // gives false. Throws Error when the read failed, after showing what it
-    // read.
-    bool load();
-    // Throws Error when the file could not be written.
-    void save() const;
-
-    // The entries in their order, as the grid shows them.
-    QList<addressbook::Entry> entries() const;
-    // The entries' names in their order, and the number of one of them.
-    QStringList names() const;
-    QString number(int entry) const;
 
     // Contacts into the grid as an edit of it, confirmed by "OK": from
     // vCard files the user chooses, or from the copy KDE Connect keeps of a
@@ -87,11 +71,6 @@ private:
     void choosePhone(const QList<KdeConnect::Device>& known);
     void importPhone(const QString& deviceId);
     void importContacts(const QList<vcard::Contents>& contents);
-    void appendRows(const QList<addressbook::Entry>& rows);
-    // The entries into the grid, in place of all its rows.
-    void showEntries(const QList<addressbook::Entry>& entries);
-    // The entries into the rows from firstRow on, which are there.
-    void setEntryTexts(int firstRow, const QList<addressbook::Entry>& entries);
     void sendToSelected();
     void addEntry();
     void deleteEntry();
@@ -105,10 +84,7 @@ private:
     BitButton* cancelButton_ = nullptr;
     KdeConnect phoneNames_;
     QStringList phonesToChoose_;
+    AddressBookModel* book_;
     QString importFolder_;
-    // The entries before the first unconfirmed import, for a "Storno" that
-    // has no file to read them back from.
-    std::optional<QList<addressbook::Entry>> beforeImport_;
-    QString filePath_;
     int selectedRow_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "send_dialog.h"
 
 #include "editor/sms_cost.h"
+#include "phonebook/address_book_model.h"
 #include "phonebook/contact_import.h"
 #include "sending/phone_number.h"
 #include "sending/phone_recipients.h"
@@ -338,9 +339,9 @@ void SendDialog::setLastDevice(const QString& deviceId)
     lastDevice_ = deviceId;
 }
 
-void SendDialog::setAddressBook(const QList<addressbook::Entry>& entries)
+void SendDialog::setAddressBook(const AddressBookModel* book)
 {
-    addressBook_ = entries;
+    addressBook_ = book;
     offerRecipients();
 }
 
@@ -568,7 +569,8 @@ void SendDialog::showDevices(const QList<KdeConnect::Device>& devices)
 
 void SendDialog::offerRecipients()
 {
-    phoneRecipients_->request(addressBook_, deviceCombo_->currentData().toString());
+    phoneRecipients_->request(addressBook_ ? addressBook_->entries() : QList<addressbook::Entry>(),
+                              deviceCombo_->currentData().toString());
 }
 
 void SendDialog::showOffer()

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class AddressBookModel;
 class QComboBox;
 class QFormLayout;
 class NoticeLabel;
@@ -43,8 +44,8 @@ public:
     void setMessage(const QString& number, const QString& text, const sms::Cost& cost);
     void setLastDevice(const QString& deviceId);
     // The names the number field completes, with those copied from the
-    // chosen phone.
-    void setAddressBook(const QList<addressbook::Entry>& entries);
+    // chosen phone; read from the book at each offer.
+    void setAddressBook(const AddressBookModel* book);
     // Where each round and each recipient's outcome is written as it comes,
     // and what is asked before a text goes again to whom it went.
     void setHistory(SendHistory* history);
@@ -174,7 +175,7 @@ private:
     QString pendingNotice_;
     // A close by the program, not by the user, asks nothing.
     bool closingQuietly_ = false;
-    QList<addressbook::Entry> addressBook_;
+    const AddressBookModel* addressBook_ = nullptr;
     // The names and numbers offered, by number key, to name a number typed
     // in full; the one chosen wins while its number stays.
     QString chosenName_;

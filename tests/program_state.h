@@ -6,11 +6,12 @@
 #include "editor/editor_view.h"
 #include "gateways/settings_model.h"
 #include "gateways/settings_view.h"
+#include "phonebook/address_book_model.h"
 #include "phonebook/address_book_view.h"
+#include "toolkit/program_folder.h"
 
 #include <QDialog>
 #include <QString>
-
 
 inline QWidget* mainWindow()
 {
@@ -124,11 +125,11 @@ inline void setSelectedAddressRow(int row)
 }
 inline QString addressBookPath()
 {
-    return programWindow()->addressBookView()->filePath();
+    return programWindow()->addressBook()->filePath();
 }
 inline void setAddressBookPath(const QString& path)
 {
-    programWindow()->addressBookView()->setFilePath(path);
+    programWindow()->addressBook()->setFile(path, [] { makeFilesFolder(); });
 }
 
 // The settings view

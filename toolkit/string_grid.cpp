@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "dialog_keys.h"
+#include "text_table_model.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -184,7 +185,8 @@ private:
 };
 
 StringGrid::StringGrid(int columnCount, QWidget* parent)
-    : QTableWidget(1, columnCount, parent)
+    : QTableView(parent)
+    , ownModel_(new TextTableModel(columnCount, this))
 {
     setItemDelegate(new CellDelegate(this));
     setEditTriggers(NoEditTriggers);
@@ -205,18 +207,49 @@ StringGrid::StringGrid(int columnCount, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->viewport()->installEventFilter(this);
-    // Marks are of rows as they stand; a row gone takes them all.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &StringGrid::clearMarks);
-    connect(model(), &QAbstractItemModel::modelReset, this, &StringGrid::clearMarks);
-    for (int column = 0; column < columnCount; ++column)
-        setHorizontalHeaderItem(column, new QTableWidgetItem);
-    selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    setTextModel(ownModel_);
 }
 
 StringGrid::~StringGrid()
 {
-    // The model goes after the view and tells of its rows as it goes.
-    disconnect(model(), nullptr, this, nullptr);
+    // A model that outlives the grid no longer tells it of anything.
+    if (model_ != ownModel_) {
+        disconnect(model_, nullptr, this, nullptr);
+        disconnect(model_->marks(), nullptr, this, nullptr);
+    }
+}
+
+void StringGrid::setTextModel(TextTableModel* model)
+{
+    if (model_) {
+        disconnect(model_, nullptr, this, nullptr);
+        disconnect(model_->marks(), nullptr, this, nullptr);
+    }
+    model_ = model;
+    // A model gone first (its owner going) leaves the grid its own again.
+    if (model_ != ownModel_)
+        connect(model_, &QObject::destroyed, this, [this] {
+            model_ = nullptr;
+            setTextModel(ownModel_);
+        });
+    // Before the view's own selection model hears of it: the current cell
+    // moves, with its event, before Qt would move it.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int) { leaveRemovedRows(first); });
+    connect(model_->marks(), &QItemSelectionModel::selectionChanged, this,
+            &StringGrid::marksChanged);
+    QTableView::setModel(model_);
+    selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+int StringGrid::rowCount() const
+{
+    return model_->rowCount();
+}
+
+int StringGrid::columnCount() const
+{
+    return model_->columnCount();
 }
 
 void StringGrid::setCellSize(int width, int height)
@@ -228,49 +261,48 @@ void StringGrid::setCellSize(int width, int height)
 
 void StringGrid::setGridRowCount(int count)
 {
-    const int rows = qMax(count, 2) - 1;
-    if (rows == rowCount())
-        return;
-    if (rows < rowCount() && currentRow() >= rows)
-        moveCurrent(model()->index(rows - 1, qMax(currentColumn(), 0)), false);
-    setRowCount(rows);
+    model_->setRows(qMax(count, 2) - 1);
+}
+
+void StringGrid::leaveRemovedRows(int first)
+{
+    if (currentRow() >= first && first > 0)
+        moveCurrent(model_->index(first - 1, qMax(currentColumn(), 0)), false);
 }
 
 QString StringGrid::cellText(int column, int row) const
 {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
-        return {};
-    const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(column) : item(row - 1, column);
-    return cell ? cell->text() : QString();
+    if (row == 0)
+        return column >= 0 && column < columnCount()
+                   ? model_->headerData(column, Qt::Horizontal).toString()
+                   : QString();
+    return model_->text(row - 1, column);
 }
 
 void StringGrid::setCellText(int column, int row, const QString& text)
 {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= gridRowCount())
-        return;
-    if (row == 0) {
-        if (QTableWidgetItem* header = horizontalHeaderItem(column))
-            header->setText(text);
-        else
-            setHorizontalHeaderItem(column, new QTableWidgetItem(text));
-    } else if (QTableWidgetItem* cell = item(row - 1, column)) {
-        cell->setText(text);
-    } else if (!text.isEmpty()) {
-        setItem(row - 1, column, new QTableWidgetItem(text));
-    }
+    if (row == 0)
+        model_->setHeaderData(column, Qt::Horizontal, text);
+    else if (row > 0)
+        model_->setText(row - 1, column, text);
 }
 
 void StringGrid::setColumnTexts(int column, int firstRow, const QStringList& texts)
 {
-    {
-        // Without a change signal per cell; the view is told once below.
-        const QSignalBlocker quiet(model());
-        int row = firstRow;
-        for (const QString& text : texts)
-            setCellText(column, row++, text);
-    }
-    viewport()->update();
-    if (editor_)
+    if (firstRow < 1)
+        return;
+    model_->setColumnTexts(column, firstRow - 1, texts);
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    // Qt's view sets an open editor's text when its cell alone changed; a
+    // change of many cells reaches it too.
+    if (editor_ && topLeft != bottomRight && editing_.row() >= topLeft.row() &&
+        editing_.row() <= bottomRight.row() && editing_.column() >= topLeft.column() &&
+        editing_.column() <= bottomRight.column())
         itemDelegate()->setEditorData(editor_, editing_);
 }
 
@@ -288,14 +320,20 @@ void StringGrid::setCurrentGridColumn(int column)
 
 QList<int> StringGrid::markedRows() const
 {
-    QList<int> rows(markedRows_.cbegin(), markedRows_.cend());
-    std::sort(rows.begin(), rows.end());
+    QList<int> rows = model_->markedRows();
+    for (int& row : rows)
+        ++row;
     return rows;
+}
+
+bool StringGrid::isRowMarked(int row) const
+{
+    return row > 0 && model_->marks()->isRowSelected(row - 1);
 }
 
 void StringGrid::clearMarks()
 {
-    setMarks({});
+    model_->marks()->clearSelection();
 }
 
 bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
@@ -309,7 +347,8 @@ bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         const int from =
             markAnchor_ > 0 && markAnchor_ < gridRowCount() ? markAnchor_ : currentGridRow();
-        QSet<int> marks = markedRows_;
+        const QList<int> marked = markedRows();
+        QSet<int> marks(marked.cbegin(), marked.cend());
         for (int marked = qMin(from, row); marked <= qMax(from, row); ++marked)
             marks.insert(marked);
         setMarks(marks);
@@ -322,7 +361,8 @@ bool StringGrid::markRows(int row, Qt::KeyboardModifiers modifiers)
 
 void StringGrid::toggleMark(int row)
 {
-    QSet<int> marks = markedRows_;
+    const QList<int> marked = markedRows();
+    QSet<int> marks(marked.cbegin(), marked.cend());
     if (!marks.remove(row))
         marks.insert(row);
     markAnchor_ = row;
@@ -331,11 +371,22 @@ void StringGrid::toggleMark(int row)
 
 void StringGrid::setMarks(const QSet<int>& rows)
 {
-    const QSet<int> before = std::exchange(markedRows_, rows);
-    if (before == rows)
-        return;
+    QItemSelection marks;
+    for (const int row : rows)
+        if (row > 0 && row < gridRowCount())
+            marks.select(model_->index(row - 1, 0), model_->index(row - 1, columnCount() - 1));
+    model_->marks()->select(marks, QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::marksChanged(const QItemSelection& marked, const QItemSelection& unmarked)
+{
     viewport()->update();
-    for (const int row : (before - rows) + (rows - before))
+    QSet<int> rows;
+    for (const QItemSelection& change : {marked, unmarked})
+        for (const QItemSelectionRange& range : change)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.insert(row + 1);
+    for (const int row : std::as_const(rows))
         announceMark(row);
 }
 
@@ -441,7 +492,7 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     // has no focus (a visit's first row, made current before the view shows):
     // only a grid with the focus has it announced.
     if (hasFocus())
-        QTableWidget::currentChanged(current, previous);
+        QTableView::currentChanged(current, previous);
     else
         QAbstractItemView::currentChanged(current, previous);
 }
@@ -473,7 +524,7 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         editing_ = QPersistentModelIndex();
     }
     // Moving on after Tab is the grid's own work, never the delegate's.
-    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (ours && index.isValid())
         emit editTextSet(index.column(), index.row() + 1, text);
 }
@@ -509,7 +560,7 @@ bool StringGrid::event(QEvent* event)
             return true;
         }
     }
-    return QTableWidget::event(event);
+    return QTableView::event(event);
 }
 
 bool StringGrid::leavesGrid(QKeyEvent* event)
@@ -521,8 +572,7 @@ bool StringGrid::leavesGrid(QKeyEvent* event)
     // Tab moves between cells, so Ctrl+Tab leaves, as GNOME and KDE have it;
     // what the editor holds is kept first.
     closeCellEditor();
-    QTableWidget::focusNextPrevChild(key == Qt::Key_Tab &&
-                                     !(event->modifiers() & Qt::ShiftModifier));
+    QTableView::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
     return true;
 }
 
@@ -531,7 +581,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     // A press on the header row closes an open editor and does nothing else.
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
         closeCellEditor();
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
@@ -613,7 +663,7 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* event)
 
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     // The grid's own focus event follows this one and names the whole table;
     // the current cell is what the user lands on, so it comes after that.
     if (QAccessible::isActive())

@@ -1,5 +1,5 @@
 #pragma once
-// Grid of texts edited in place. Row 0 is the fixed header row (shown as the
+// Grid of the texts of a table model, edited in place. Row 0 is the fixed header row (shown as the
 // table's header); the entry rows follow from row 1, and there is always at
 // least one. Rows and columns here count the header row: grid row r is the
 // table's row r - 1.
@@ -35,15 +35,22 @@
 
 #include <QPointer>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 
 class QLineEdit;
+class TextTableModel;
 
-class StringGrid : public QTableWidget {
+class StringGrid : public QTableView {
     Q_OBJECT
 public:
+    // Shows a table of its own until it is given one.
     explicit StringGrid(int columnCount, QWidget* parent = nullptr);
     ~StringGrid() override;
+
+    // The texts and marks shown from now on; the first entry cell becomes
+    // current. The grid does not own the model.
+    void setTextModel(TextTableModel* model);
+    TextTableModel* textModel() const { return model_; }
 
     // Width of every column and height of every row, the header's included,
     // in pixels with the line after them.
@@ -52,6 +59,9 @@ public:
     // Rows, the header row included; never below 2. Lowering removes the rows
     // beyond with their texts; raising adds rows with empty texts.
     int gridRowCount() const { return rowCount() + 1; }
+    // The table's rows (entry rows) and columns.
+    int rowCount() const;
+    int columnCount() const;
     void setGridRowCount(int count);
 
     // Row 0 is the header. A cell outside the grid reads as empty and takes
@@ -62,14 +72,14 @@ public:
     // does, but many times faster for long lists.
     void setColumnTexts(int column, int firstRow, const QStringList& texts);
 
-    int currentGridRow() const { return currentRow() + 1; }
-    int currentGridColumn() const { return currentColumn(); }
+    int currentGridRow() const { return currentIndex().row() + 1; }
+    int currentGridColumn() const { return currentIndex().column(); }
     void setCurrentGridRow(int row);
     void setCurrentGridColumn(int column);
 
     // Marked entry rows (grid rows), in order.
     QList<int> markedRows() const;
-    bool isRowMarked(int row) const { return markedRows_.contains(row); }
+    bool isRowMarked(int row) const;
     void clearMarks();
 
     // The open cell editor, or none.
@@ -102,6 +112,8 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     friend class CellDelegate;
@@ -123,13 +135,20 @@ private:
     bool markRows(int row, Qt::KeyboardModifiers modifiers);
     void toggleMark(int row);
     void setMarks(const QSet<int>& rows);
+    void marksChanged(const QItemSelection& marked, const QItemSelection& unmarked);
     // Tells screen readers that the row's cells are selected or no longer.
     void announceMark(int row);
+    // Fewer rows: the current cell leaves the rows going first, to the same
+    // column of the last row staying.
+    void leaveRemovedRows(int first);
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
 
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editing_;
     bool announced_ = false;
-    QSet<int> markedRows_;
+    TextTableModel* ownModel_ = nullptr;
+    TextTableModel* model_ = nullptr;
     // Where Shift+click marks from.
     int markAnchor_ = 0;
 };

@@ -95,7 +95,7 @@ QMap<QString, QString> snapshot(const QStringList& launches)
     state[QStringLiteral("onTop")] = isStayOnTop() ? QStringLiteral("yes") : QStringLiteral("no");
     state[QStringLiteral("clipboard")] = QGuiApplication::clipboard()->text();
     state[QStringLiteral("text")] = control<Memo>("Memo1")->text();
-    state[QStringLiteral("entries")] = programWindow()->addressBookView()->names().join(u',');
+    state[QStringLiteral("entries")] = programWindow()->addressBook()->names().join(u',');
     QStringList pages;
     const ListView* list = control<ListView>("ListView1");
     for (int i = 0; i < list->rowCount(); ++i)

@@ -253,7 +253,7 @@ void TestSendToSeveral::markedRowsLookMarked()
         return shot.pixelColor(cell.right() - 3, cell.center().y()).rgb();
     };
     QCOMPARE(grid()->currentGridRow(), 2);
-    const int column = grid()->currentColumn();
+    const int column = grid()->currentGridColumn();
     const QRgb current = colourAt(2, column);
     const QRgb marked = colourAt(1, column);
     const QRgb plain = colourAt(3, column);

@@ -138,7 +138,7 @@ void TestStringGrid::startsWithOneEntryRow()
 
     grid->setCellText(0, 0, QStringLiteral("Meno "));
     grid->setCellText(1, 0, QStringLiteral("Telefon "));
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Meno "));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Meno "));
     QCOMPARE(grid->cellText(1, 0), QStringLiteral("Telefon "));
 
     // Outside the grid nothing is held.
