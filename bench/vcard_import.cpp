@@ -9,6 +9,7 @@
 #include "bench/figures.h"
 #include "bench/program_run.h"
 
+#include "phonebook/address_book_view.h"
 #include "phonebook/contact_import.h"
 #include "phonebook/vcard.h"
 
