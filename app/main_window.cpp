@@ -147,6 +147,7 @@ void MainWindow::completeViews()
         return;
     // Below the editor view, in the order they always had among the
     // window's children, which is the order screen readers walk them in.
+    editorView_->completeDialogs();
     addressBookView_ = new AddressBookView(this, addressBook_, gate_);
     addressBookView_->stackUnder(editorView_);
     settingsView_ = new SettingsView(this, settings_, gate_);

@@ -150,8 +150,6 @@ EditorView::EditorView(QWidget* window, StatusBar* counters, SettingsModel* sett
     goButton_->setSpacing(1);
     goButton_->setEnabled(false);
 
-    // The split dialog, made once and reused; a window of its own.
-    splitDialog_ = new SplitDialog(window);
     // A refused key shows nothing a blind user could notice.
     limitNotice_ = NoticeLabel::heardOnly(this, QStringLiteral("limitReachedNotice"));
     connectControls(gate);
@@ -453,8 +451,16 @@ void EditorView::clear()
     showTextState();
 }
 
+void EditorView::completeDialogs()
+{
+    // Made once and reused; a window of its own.
+    if (!splitDialog_)
+        splitDialog_ = new SplitDialog(window());
+}
+
 void EditorView::split()
 {
+    completeDialogs();
     const std::optional<int> pieceLength = splitDialog_->choosePieceLength(text_->length());
     if (!pieceLength)
         return;

@@ -52,6 +52,9 @@ public:
     // else counted once now.
     sms::Cost smsCost() const;
 
+    // Builds the split dialog, which nothing shows at start; once. The
+    // window runs it after its first frame; a split runs it first.
+    void completeDialogs();
     // The spell check follows its switch: on, the dictionary loads off the
     // window's thread and the misspelt words are underlined once it is ready.
     void setSpellChecking(bool on);

@@ -126,21 +126,27 @@ QMargins expectedFrameMargins(QWidget* window)
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window->testAttribute(Qt::WA_WState_Created))
         return {};
+    // Whether to ask at all is read on Qt's connection; a connection of our
+    // own, which costs milliseconds, is opened only when a manager answers.
+    xcb_connection_t* const qtConnection = x11->connection();
+    if (!qtConnection)
+        return {};
+    const auto clientWindow = xcb_window_t(window->winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        qtConnection, xcb_get_geometry(qtConnection, clientWindow), nullptr));
+    if (!geometry)
+        return {};
+    const Atoms atoms = internAtoms(qtConnection);
+    if (!managerTellsFrames(qtConnection, geometry->root, atoms))
+        return {};
     // A connection of our own sees the answer arrive: the events of Qt's own
-    // connection are Qt's. It goes to the display Qt uses.
+    // connection are Qt's. It goes to the display Qt uses; atoms are the
+    // server's, the same on every connection.
     const Connection connection(
         xcb_connect(x11->display() ? XDisplayString(x11->display()) : nullptr, nullptr));
     if (xcb_connection_has_error(connection.get()))
         return {};
     xcb_connection_t* const x = connection.get();
-    const auto clientWindow = xcb_window_t(window->winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(x, xcb_get_geometry(x, clientWindow), nullptr));
-    if (!geometry)
-        return {};
-    const Atoms atoms = internAtoms(x);
-    if (!managerTellsFrames(x, geometry->root, atoms))
-        return {};
 
     // Listening before asking, so that the answer cannot pass unseen.
     const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
