@@ -1,6 +1,7 @@
 #include "list_view.h"
 
 #include "edit.h"
+#include "header_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ ListView::ListView(QWidget* parent)
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(new CaptionDelegate(this));
+    setHeader(new HeaderView(Qt::Horizontal, this));
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
@@ -78,8 +80,8 @@ QString ListView::text(int row, int column) const
 
 int ListView::selectedRow() const
 {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "dialog_keys.h"
+#include "header_view.h"
 #include "text_table_model.h"
 
 #include <QAccessible>
@@ -188,6 +189,7 @@ StringGrid::StringGrid(int columnCount, QWidget* parent)
     : QTableView(parent)
     , ownModel_(new TextTableModel(columnCount, this))
 {
+    setHorizontalHeader(new HeaderView(Qt::Horizontal, this));
     setItemDelegate(new CellDelegate(this));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
