@@ -17,7 +17,9 @@ SmsLine::SmsLine(QWidget* parent)
     info_->setObjectName(QStringLiteral("smsInfoLabel"));
     info_->setTextFormat(Qt::PlainText);
     info_->setIndent(2);
-    removeDiacriticsLink_ = new QLabel(QStringLiteral("<a href=\"#\">Bez diakritiky</a>"), this);
+    // Its text comes when it is first shown: laying out a rich text loads the
+    // font, which the start would otherwise do before the window shows.
+    removeDiacriticsLink_ = new QLabel(this);
     removeDiacriticsLink_->setObjectName(QStringLiteral("removeDiacriticsLink"));
     removeDiacriticsLink_->setTextFormat(Qt::RichText);
     // Taken by the mouse only: the link is no stop of the tab chain.
@@ -111,7 +113,10 @@ bool SmsLine::fitsBesideLink(QStringView line) const
 void SmsLine::showCost()
 {
     const sms::Cost cost = tally_.cost();
-    removeDiacriticsLink_->setVisible(cost.encoding == sms::Encoding::Unicode);
+    const bool unicode = cost.encoding == sms::Encoding::Unicode;
+    if (unicode && removeDiacriticsLink_->text().isEmpty())
+        removeDiacriticsLink_->setText(QStringLiteral("<a href=\"#\">Bez diakritiky</a>"));
+    removeDiacriticsLink_->setVisible(unicode);
     const std::optional<sms::Cost> saving =
         cost.encoding == sms::Encoding::Unicode
             ? sms::savingWithoutDiacritics(cost, plainTally_.cost())
