@@ -228,12 +228,10 @@ void StringGrid::setTextModel(TextTableModel* model)
         disconnect(model_->marks(), nullptr, this, nullptr);
     }
     model_ = model;
-    // A model gone first (its owner going) leaves the grid its own again.
+    // A model gone first (its owner going) leaves the grid reading its own;
+    // Qt's view has let go of it by itself, and shows nothing.
     if (model_ != ownModel_)
-        connect(model_, &QObject::destroyed, this, [this] {
-            model_ = nullptr;
-            setTextModel(ownModel_);
-        });
+        connect(model_, &QObject::destroyed, this, [this] { model_ = ownModel_; });
     // Before the view's own selection model hears of it: the current cell
     // moves, with its event, before Qt would move it.
     connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
