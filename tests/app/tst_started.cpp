@@ -48,6 +48,9 @@ void TestStarted::startedAfterFirstFrameWithEveryControl()
     QCoreApplication::processEvents();
     QVERIFY2(!programStarted(), "started before the window was shown");
     QCOMPARE(calls, 0);
+    // What the first frame does not show waits for it.
+    for (const char* name : {"Panel6", "StringGrid1", "pnlsetup", "Panel4", "frmrozdel"})
+        QVERIFY2(!mainWindow()->findChild<QWidget*>(QString::fromLatin1(name)), name);
 
     mainWindow()->show();
     QTRY_VERIFY(programStarted());
