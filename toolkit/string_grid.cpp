@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
